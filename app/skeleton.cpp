@@ -1,0 +1,73 @@
+#include "app/skeleton.h"
+
+#include "app/globals.h"
+
+namespace velmora {
+
+Layout current_layout() {
+    Layout l;
+    l.win_size = engine::Director::instance().window_size();
+    l.scale_x = l.win_size.width / 768.0f;
+    l.scale_y = l.win_size.height / 1024.0f;
+    return l;
+}
+
+engine::Vec2 scene_point(const engine::Touch& touch) {
+    engine::Vec2 v = touch.location_in_view();
+    return {v.x, 1024.0f - v.y};
+}
+
+engine::Vec2 title_touch_point(const engine::Touch& touch) {
+    engine::Vec2 p = scene_point(touch);
+    if (isiphone5)
+        p.y += 30.0f;
+    return p;
+}
+
+engine::Vec2 upper_half_touch_point(const engine::Touch& touch) {
+    engine::Vec2 p = scene_point(touch);
+    if (isiphone5 && p.y >= 512.0f)
+        p.y += 44.0f;
+    return p;
+}
+
+void apply_squash(engine::Layer& screen, float k, engine::Sprite* background) {
+    if (!isiphone5)
+        return;
+    screen.set_scale_y(k);
+    if (background)
+        background->set_scale_y(current_layout().m() * 1.3f);
+}
+
+void set_dispatch(bool on) { engine::Director::instance().event_dispatcher().set_enabled(on); }
+
+void log_touch_end(engine::Vec2 p) { engine::log("x= %f  y = %f", p.x, p.y); }
+
+void log_back_key() { engine::log("You pressed back button"); }
+
+engine::Sprite* add_sprite(engine::Node& parent, const std::string& file, engine::Vec2 position,
+                           float sx, float sy, int z) {
+    auto sprite = engine::Sprite::create(file);
+    sprite->set_position(position);
+    sprite->set_scale(sx, sy);
+    return parent.add_child(std::move(sprite), z);
+}
+
+Button add_button(engine::Node& parent, const std::string& file, engine::MenuCallback callback,
+                  engine::Vec2 position, float scale, int z, int tag) {
+    auto item = engine::MenuItemImage::create(file, file, std::move(callback));
+    item->set_scale(scale);
+    item->set_tag(tag);
+    Button b;
+    b.item = item.get();
+    auto menu = engine::Menu::create(std::move(item));
+    menu->set_position(position);
+    b.menu = parent.add_child(std::move(menu), z);
+    return b;
+}
+
+engine::ActionPtr pulse_forever(engine::ActionPtr a, engine::ActionPtr b) {
+    return engine::repeat_forever(engine::sequence(std::move(a), std::move(b)));
+}
+
+} // namespace velmora

@@ -1,0 +1,102 @@
+// The skeleton every screen shares: layout rule, buttons, touch point, tall-screen squash,
+// input lock, listener wiring and scene wrapper.
+#pragma once
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace velmora {
+
+// The window size reported by the director and the layout factors derived from it.
+struct Layout {
+    engine::Size win_size;
+    float scale_x = 1.0f; // width / 768
+    float scale_y = 1.0f; // height / 1024
+    // Uniform scale of buttons.
+    float m() const { return (scale_x + scale_y) / 2.0f; }
+    // Design point (x, y) to its position (x * scale_x, y * scale_y).
+    engine::Vec2 at(float x, float y) const { return {x * scale_x, y * scale_y}; }
+};
+// Asks the director (the title screen and the panels do this at every use).
+Layout current_layout();
+
+// A touch's view location converted to scene coordinates: x stays, y becomes 1024 - y.
+engine::Vec2 scene_point(const engine::Touch& touch);
+// The title's correction: y + 30 when isiphone5.
+engine::Vec2 title_touch_point(const engine::Touch& touch);
+// The makeup and dress-up correction: y + 44 when isiphone5 and y >= 512.
+engine::Vec2 upper_half_touch_point(const engine::Touch& touch);
+
+// Tall-screen squash, when isiphone5: the screen's vertical scale becomes k (about its centre)
+// and the background's vertical scale m * 1.3.
+void apply_squash(engine::Layer& screen, float k, engine::Sprite* background);
+
+// Switches the whole event dispatch on or off.
+void set_dispatch(bool on);
+
+// The input lock: dispatch off, and the screen's set_touch_enable once after `seconds`.
+template <class Screen> void lock_input(Screen& screen, float seconds) {
+    set_dispatch(false);
+    screen.schedule_once(&Screen::set_touch_enable, seconds);
+}
+
+// Registers the screen's single-touch listener (touch_began claims; touch_moved, touch_ended),
+// not swallowing, then switches keypad and keyboard handling on.
+template <class Screen> void register_touch_listener(Screen& screen) {
+    engine::TouchListener l;
+    l.on_began = [&screen](engine::Touch& t) { return screen.touch_began(t); };
+    l.on_moved = [&screen](engine::Touch& t) { screen.touch_moved(t); };
+    l.on_ended = [&screen](engine::Touch& t) { screen.touch_ended(t); };
+    engine::Director::instance().event_dispatcher().add_touch_listener(&screen, std::move(l));
+    screen.set_keypad_enabled(true);
+    screen.set_keyboard_enabled(true);
+}
+
+// The log line every touch end writes: "x= %f  y = %f" with the scene point.
+void log_touch_end(engine::Vec2 p);
+// The line the back key writes before its action.
+void log_back_key();
+
+// A sprite from `file` added to `parent` at `position` with scale (sx, sy) and z-order `z`.
+engine::Sprite* add_sprite(engine::Node& parent, const std::string& file, engine::Vec2 position,
+                           float sx, float sy, int z = 0);
+
+// A button: an image menu item with `file` for both states, alone in its own menu. The menu
+// stands at `position` with z-order `z`; the item gets `scale` and `tag`.
+struct Button {
+    engine::MenuItemImage* item = nullptr;
+    engine::Menu* menu = nullptr;
+};
+Button add_button(engine::Node& parent, const std::string& file, engine::MenuCallback callback,
+                  engine::Vec2 position, float scale, int z, int tag = -1);
+
+// A member handler as a menu callback: button(this, &Screen::Home_clicked).
+template <class Screen> engine::MenuCallback handler(Screen* screen, void (Screen::*fn)(engine::Node*)) {
+    return [screen, fn](engine::MenuItem* sender) { (screen->*fn)(sender); };
+}
+
+// Repeats `a` then `b` forever: the pulses and swings of buttons and logos.
+engine::ActionPtr pulse_forever(engine::ActionPtr a, engine::ActionPtr b);
+
+// The scene wrapper: a new scene holding one new screen at z-order 0 (an empty scene when the
+// screen's factory fails).
+template <class Screen> std::unique_ptr<engine::Scene> wrap_in_scene() {
+    auto scene = engine::Scene::create();
+    scene->add_child(engine::Layer::create_screen<Screen>(), 0);
+    return scene;
+}
+
+// Replaces the running scene with a new scene of `Screen`.
+template <class Screen> void go_to() {
+    engine::Director::instance().replace_scene(Screen::createScene());
+}
+
+} // namespace velmora

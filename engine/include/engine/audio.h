@@ -1,0 +1,82 @@
+// Audio: one background track and any number of effects, behind a small backend interface.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What an audio backend provides. Paths are full paths of files in the asset folder.
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void play_music(const std::string& path, bool loop) = 0;
+    virtual void stop_music() = 0;
+    virtual void pause_music() = 0;
+    virtual void resume_music() = 0;
+    // Starts an effect; returns its id (0 when it could not start).
+    virtual unsigned play_effect(const std::string& path, bool loop) = 0;
+    virtual void stop_effect(unsigned id) = 0;
+    virtual void stop_all_effects() = 0;
+    virtual void set_music_volume(float v) = 0;
+    // Applies to effects already playing too.
+    virtual void set_effects_volume(float v) = 0;
+    virtual void preload_effect(const std::string& path) = 0;
+};
+
+// Records every call as a line ("play_effect click.mp3", "set_music_volume 0.50", ...), with
+// base names of the files. Used headless and by tests.
+class NullAudio : public Audio {
+public:
+    void play_music(const std::string& path, bool loop) override;
+    void stop_music() override;
+    void pause_music() override;
+    void resume_music() override;
+    unsigned play_effect(const std::string& path, bool loop) override;
+    void stop_effect(unsigned id) override;
+    void stop_all_effects() override;
+    void set_music_volume(float v) override;
+    void set_effects_volume(float v) override;
+    void preload_effect(const std::string& path) override;
+
+    std::vector<std::string> calls;
+    float music_volume = 1.0f;
+    float effects_volume = 1.0f;
+
+private:
+    unsigned next_id_ = 1;
+};
+
+// The game's audio front: resolves asset names, traces every call, remembers the volumes and
+// forwards to the backend (NullAudio until one is set).
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+    // Not owned; null restores the built-in NullAudio.
+    void set_backend(Audio* backend);
+    Audio& backend();
+
+    void play_background_music(const std::string& file, bool loop); // trace: music FILE [loop]
+    void stop_background_music();
+    void pause_background_music();
+    void resume_background_music();                                  // trace: resume-music
+    unsigned play_effect(const std::string& file, bool loop = false); // trace: sound FILE [loop]
+    void stop_effect(unsigned id);
+    void stop_all_effects();                                          // trace: stop-effects
+    void set_background_music_volume(float v);                        // trace: music-volume V
+    void set_effects_volume(float v);                                 // trace: effects-volume V
+    void preload_effect(const std::string& file);
+    float background_music_volume() const { return music_volume_; }
+    float effects_volume() const { return effects_volume_; }
+
+private:
+    NullAudio null_;
+    Audio* backend_ = nullptr;
+    float music_volume_ = 1.0f;
+    float effects_volume_ = 1.0f;
+};
+
+inline AudioEngine& audio() { return AudioEngine::instance(); }
+
+} // namespace engine

@@ -1,0 +1,136 @@
+// What a backend must provide: the renderer, the platform (window, input, lifecycle) and the
+// text rasterizer. The core produces draw data; a renderer consumes it.
+#pragma once
+
+#include "engine/events.h"
+#include "engine/image.h"
+#include "engine/math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// GL blend factors, stored as their GL enum values (particle files name them that way).
+struct BlendFunc {
+    std::uint32_t src = 0x0302; // GL_SRC_ALPHA
+    std::uint32_t dst = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
+    bool operator==(const BlendFunc&) const = default;
+    static BlendFunc normal() { return {}; }
+    static BlendFunc additive() { return {0x0302, 1}; } // GL_SRC_ALPHA, GL_ONE
+};
+
+struct Vertex {
+    float x, y;        // scene (design) coordinates
+    float u, v;        // texture coordinates, v = 0 at the top row of the image
+    std::uint32_t rgba; // colour and opacity, 0xAABBGGRR in memory order r, g, b, a
+};
+
+// Consecutive quads with the same texture and blend share one command (one draw call).
+struct DrawCommand {
+    std::uint32_t texture = 0;
+    BlendFunc blend;
+    std::uint32_t first_quad = 0;
+    std::uint32_t quad_count = 0;
+};
+
+class DrawList {
+public:
+    // Appends a quad (corners in order bottom-left, bottom-right, top-right, top-left). Quads
+    // whose box lies wholly outside the view rectangle are dropped.
+    void add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4]);
+    void clear();
+    void set_view(Rect view) { view_ = view; }
+    Rect view() const { return view_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    std::size_t quad_count() const { return vertices_.size() / 4; }
+
+private:
+    std::vector<Vertex> vertices_;
+    std::vector<DrawCommand> commands_;
+    Rect view_{0, 0, 768, 1024};
+};
+
+struct FrameStats {
+    int draw_calls = 0;
+    int quads = 0;
+};
+
+// Where a render goes: the window (target 0) or an off-screen target.
+struct RenderPass {
+    std::uint32_t target = 0;
+    Size design{768, 1024}; // the design area that maps onto the target
+    float clear[4] = {0, 0, 0, 1};
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Uploads pixels; returns a non-zero handle. The null renderer keeps nothing.
+    virtual std::uint32_t create_texture(const Image& image) = 0;
+    virtual void destroy_texture(std::uint32_t handle) = 0;
+    // Whether textures need their pixels (false for the null renderer: sizes are enough).
+    virtual bool needs_pixels() const = 0;
+    // Draws `list` into the pass's target, clearing it first.
+    virtual void render(const DrawList& list, const RenderPass& pass) = 0;
+    // An off-screen target of w x h pixels; `texture` receives the handle of its colour texture.
+    virtual std::uint32_t create_target(int w, int h, std::uint32_t& texture) = 0;
+    virtual void destroy_target(std::uint32_t target) = 0;
+    // Reads a target's pixels (0: the window), rows from the top. False when not possible.
+    virtual bool read_pixels(std::uint32_t target, Image& out) = 0;
+    // Draws the statistics overlay into the window (after the frame).
+    virtual void draw_stats(const FrameStats& stats) {}
+    // Counters of the last render into the window.
+    virtual FrameStats last_frame() const = 0;
+};
+
+// Renders one line of text. Backends use SDL_ttf; it needs no window or GPU.
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // Renders `text` in white; false when the font cannot be opened.
+    virtual bool render(const std::string& font_path, float point_size, const std::string& text,
+                        Image& out) = 0;
+};
+
+// One event from the platform.
+struct PlatformEvent {
+    enum class Type {
+        touch_began, touch_moved, touch_ended, touch_cancelled,
+        key_pressed, key_released,
+        did_enter_background, will_enter_foreground,
+        quit,
+    };
+    Type type = Type::quit;
+    int touch_id = 0;
+    Vec2 view; // design units, origin top left
+    KeyCode key = KeyCode::none;
+};
+
+struct WindowDef {
+    std::string title = "Velmora";
+    int width = 576;
+    int height = 768;
+    bool offscreen = false; // no window: an off-screen GL context
+    bool vsync = true;
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual bool open(const WindowDef& def) = 0;
+    // The design size that window pixels are stretched to (exact fit).
+    virtual void set_design_size(Size design) = 0;
+    // Appends the events that arrived since the last call.
+    virtual void poll(std::vector<PlatformEvent>& out) = 0;
+    virtual void swap_buffers() = 0;
+    // Drawable size in pixels (HiDPI aware).
+    virtual Size drawable_size() const = 0;
+    // Monotonic seconds.
+    virtual double seconds() const = 0;
+};
+
+} // namespace engine

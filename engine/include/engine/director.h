@@ -1,0 +1,153 @@
+// The director: runs one scene, owns the frame, the clock and the engine's services.
+//
+// A frame, run by main_loop(dt):
+//   1. swap in a pending scene (the old one is exited and destroyed; trace "scene CLASS");
+//   2. deliver queued input, if the dispatcher is on (else it is dropped);
+//   3. tick actions, then one-shot callbacks, then per-node updates, by `dt` seconds;
+//   4. draw the running scene through the renderer;
+//   5. free the nodes retired during the frame; report finished picture writes.
+// Time only enters through main_loop's dt: tests step it by exactly 1/60 s.
+#pragma once
+
+#include "engine/backend.h"
+#include "engine/events.h"
+#include "engine/layer.h"
+#include "engine/math.h"
+#include "engine/texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scheduler;
+class ActionManager;
+
+enum class ResolutionPolicy { exact_fit };
+
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+// The OpenGL view: a name, the design resolution and how it maps onto the frame.
+class View {
+public:
+    explicit View(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    void set_design_resolution(float width, float height, ResolutionPolicy policy);
+    Size design_resolution() const { return design_; }
+    // The real drawable size in pixels (set by the host).
+    void set_frame_size(Size s) { frame_ = s; }
+    Size frame_size() const { return frame_; }
+
+    static void set_gl_context_attrs(const GLContextAttrs& attrs);
+    static GLContextAttrs gl_context_attrs();
+
+private:
+    std::string name_;
+    Size design_{768, 1024};
+    Size frame_{768, 1024};
+    ResolutionPolicy policy_ = ResolutionPolicy::exact_fit;
+};
+
+class Director {
+public:
+    static Director& instance();
+    ~Director();
+
+    // --- View and window ---
+    View* view() const { return view_.get(); }
+    void set_view(std::unique_ptr<View> view);
+    // The design resolution once the view has one (768 x 1024 for the game).
+    Size window_size() const;
+
+    // --- Frame loop settings ---
+    void set_animation_interval(double seconds) { interval_ = seconds; }
+    double animation_interval() const { return interval_; }
+    void set_display_stats(bool on) { stats_ = on; }
+    bool display_stats() const { return stats_; }
+    // Background / foreground: while stopped, main_loop does nothing (input is dropped).
+    void stop_animation() { animating_ = false; }
+    void start_animation() { animating_ = true; }
+    bool is_animating() const { return animating_; }
+
+    // --- Scenes ---
+    // Runs the first scene (takes effect at the start of the next frame, like replace_scene).
+    void run_with_scene(std::unique_ptr<Scene> scene);
+    // Replaces the running scene at the start of the next frame; a later call in the same
+    // frame wins (the earlier pending scene is destroyed unused).
+    void replace_scene(std::unique_ptr<Scene> scene);
+    Scene* running_scene() const { return running_.get(); }
+    // The running screen: the running scene's first child, or null.
+    Node* running_screen() const;
+
+    // --- Frame ---
+    void queue_input(const PlatformEvent& e);
+    void main_loop(float dt);
+    // Game time: the sum of the dt of every tick so far.
+    double game_time() const { return time_; }
+    std::uint64_t frame_count() const { return frames_; }
+    // Keeps a retired node alive until the end of the frame.
+    void retire(std::unique_ptr<Node> node);
+
+    // --- Services ---
+    EventDispatcher& event_dispatcher() { return dispatcher_; }
+    TextureCache& texture_cache() { return textures_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& action_manager() { return *actions_; }
+
+    // --- Backends (not owned; a null renderer and no text rasterizer by default) ---
+    void set_renderer(Renderer* r);
+    Renderer& renderer();
+    void set_text_rasterizer(TextRasterizer* t) { text_ = t; }
+    TextRasterizer* text_rasterizer() const { return text_; }
+    const FrameStats& last_frame_stats() const { return last_stats_; }
+
+    // Ends everything: scenes, timers, actions, listeners, textures; back to a fresh director
+    // (tests and shutdown).
+    void reset();
+
+private:
+    Director();
+    void swap_scene();
+    void deliver_input();
+    void draw();
+
+    std::unique_ptr<View> view_;
+    double interval_ = 1.0 / 60.0;
+    bool stats_ = false;
+    bool animating_ = true;
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> pending_;
+    bool has_pending_ = false;
+    std::vector<PlatformEvent> input_;
+    std::vector<std::unique_ptr<Node>> retired_;
+    double time_ = 0.0;
+    std::uint64_t frames_ = 0;
+    EventDispatcher dispatcher_;
+    TextureCache textures_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<Renderer> null_renderer_;
+    TextRasterizer* text_ = nullptr;
+    FrameStats last_stats_;
+    DrawList list_;
+};
+
+// The application: the host calls these at the platform's moments.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    // The one application object (null before it is created).
+    static Application* instance();
+
+    virtual bool application_did_finish_launching() = 0;
+    virtual void application_did_enter_background() = 0;
+    virtual void application_will_enter_foreground() = 0;
+    virtual void init_gl_context_attrs() {}
+};
+
+} // namespace engine

@@ -1,0 +1,106 @@
+// Input events and the one event dispatcher.
+//
+// The dispatcher has a global on/off switch: while it is off, every touch, key and button
+// press is dropped, not queued. Touch listeners belong to a node and are asked top-most node
+// first (reverse draw order of the running scene). A listener claims a touch by returning true
+// from on_began; that touch's moves and end then go to the claimer alone (and to no one when
+// the claimer has gone). A swallowing claimer hides the touch from listeners below it;
+// a non-swallowing one lets them be asked too.
+#pragma once
+
+#include "engine/math.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+enum class KeyCode : int {
+    none = 0,
+    back = 6, // the platform's back button; Escape and Backspace on the desktop
+    menu = 15,
+    other = 1000,
+};
+
+// One finger. Locations are in design units: "view" has its origin at the top left with y
+// pointing down (what the platform reports); location() is the scene point (origin bottom
+// left, y = design height - view y).
+struct Touch {
+    int id = 0;
+    Vec2 view;            // current location in view coordinates
+    Vec2 start_view;      // where the touch began
+    Vec2 previous_view;   // location before the last move
+    float design_height = 1024.0f;
+
+    Vec2 location_in_view() const { return view; }
+    Vec2 location() const { return {view.x, design_height - view.y}; }
+    Vec2 previous_location() const { return {previous_view.x, design_height - previous_view.y}; }
+};
+
+struct TouchListener {
+    std::function<bool(Touch&)> on_began; // return true to claim the touch
+    std::function<void(Touch&)> on_moved;
+    std::function<void(Touch&)> on_ended;
+    std::function<void(Touch&)> on_cancelled;
+    bool swallow = false;
+};
+
+struct KeyListener {
+    std::function<void(KeyCode)> on_pressed;
+    std::function<void(KeyCode)> on_released;
+};
+
+using ListenerId = std::uint64_t; // 0 is never a valid id
+
+enum class TouchPhase { began, moved, ended, cancelled };
+
+class EventDispatcher {
+public:
+    // The global switch. Traces "dispatch on" / "dispatch off" when the state changes.
+    void set_enabled(bool on);
+    bool is_enabled() const { return enabled_; }
+
+    // Registers a listener owned by `owner`; it is asked only while `owner` is in the running
+    // scene and is removed when `owner` is removed.
+    ListenerId add_touch_listener(Node* owner, TouchListener listener);
+    ListenerId add_key_listener(Node* owner, KeyListener listener);
+    void remove_listener(ListenerId id);
+    void remove_listeners_of(const Node* owner);
+
+    // Delivers one touch event (view coordinates in design units) to the running scene.
+    // Dropped while the dispatcher is off, when a coordinate is NaN or infinite, or when a
+    // move or end names a touch that never began.
+    void dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2 view_point);
+    // Delivers a key event to the key listeners of the running scene, in draw order.
+    void dispatch_key(Node* scene, KeyCode key, bool pressed);
+
+    // Forgets every listener and touch (tests, and the director's reset).
+    void clear();
+
+    void set_design_height(float h) { design_height_ = h; }
+
+private:
+    struct Entry {
+        ListenerId id;
+        Node* owner;
+        bool is_touch;
+        TouchListener touch;
+        KeyListener key;
+    };
+    struct Claim {
+        int touch_id;
+        std::vector<ListenerId> claimers;
+        Touch touch;
+    };
+    Entry* find(ListenerId id);
+    std::vector<Entry> entries_;
+    std::vector<Claim> claims_;
+    ListenerId next_id_ = 1;
+    bool enabled_ = true;
+    float design_height_ = 1024.0f;
+};
+
+} // namespace engine

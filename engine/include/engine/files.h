@@ -1,0 +1,27 @@
+// Where files are: the asset folder (read-only) and the writable folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+void set_asset_dir(const std::string& dir);
+const std::string& asset_dir();
+// Full path of an asset named by the game (a relative name such as "fonts/Marker Felt.ttf").
+std::string asset_path(const std::string& name);
+// Full path for a file name found inside an asset (untrusted): only its base name is used,
+// so "../x.png" or "/etc/x.png" resolve to "x.png" in the asset folder. Empty when nothing
+// is left of the name.
+std::string untrusted_asset_path(const std::string& name);
+
+void set_writable_dir(const std::string& dir);
+// The folder where the game writes its picture (created on demand).
+const std::string& writable_dir();
+
+// Reads a whole file; false when it is missing, unreadable or larger than `max_bytes`.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes);
+bool file_exists(const std::string& path);
+
+} // namespace engine

@@ -1,0 +1,28 @@
+// The game's debug log and the trace of observable events.
+//
+// Trace lines are "t KIND ..." with t the game time in seconds (three decimals):
+//   log TEXT | sound FILE [loop] | music FILE [loop] | music-volume V | effects-volume V |
+//   stop-effects | resume-music | scene CLASS | java METHOD SIGNATURE found|missing |
+//   dispatch on|off | file NAME BYTES
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Writes a debug line (printf format) to the log sink and the trace ("log TEXT").
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes a debug line under a platform log tag (Android's logcat tag); traced like log().
+void log_tagged(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Where log lines go (standard error by default). An empty function silences the log.
+void set_log_sink(std::function<void(const std::string& line)> sink);
+
+// Appends one trace line "t " + body (time from the director's game clock). Thread-safe.
+void trace(const std::string& body);
+// Receives each finished trace line; none by default (tracing costs nothing then).
+void set_trace_sink(std::function<void(const std::string& line)> sink);
+bool trace_enabled();
+
+} // namespace engine

@@ -1,0 +1,90 @@
+// Menus and image menu items: the game's buttons.
+//
+// A menu claims a touch that begins inside one of its enabled items when the menu is enabled
+// and the item and all its ancestors are visible (hit-tested through the full inverse
+// transform, so a zero-scaled ancestor hits nothing); it swallows that touch, shows the item's
+// selected image while the finger is on it, and fires the item when the touch ends inside it.
+#pragma once
+
+#include "engine/events.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class MenuItem;
+using MenuCallback = std::function<void(MenuItem* sender)>;
+
+class MenuItem : public Node {
+public:
+    const char* kind() const override { return "MenuItem"; }
+    void set_callback(MenuCallback cb) { callback_ = std::move(cb); }
+    // Calls the callback with this item as sender.
+    void activate();
+    void set_enabled(bool e) { enabled_ = e; }
+    bool is_enabled() const { return enabled_; }
+    virtual void set_selected(bool s) { selected_ = s; }
+    bool is_selected() const { return selected_; }
+    // The item's rectangle in its parent's (the menu's) coordinates.
+    Rect rect() const { return bounding_box(); }
+
+protected:
+    MenuCallback callback_;
+    bool enabled_ = true;
+    bool selected_ = false;
+};
+
+// An item drawn with one image normally and another while pressed. Its content size is the
+// normal image's size.
+class MenuItemImage : public MenuItem {
+public:
+    static std::unique_ptr<MenuItemImage> create(const std::string& normal_file,
+                                                 const std::string& selected_file,
+                                                 MenuCallback callback);
+    std::string dump_name() const override;
+    void set_normal_image(const std::string& file);
+    void set_selected_image(const std::string& file);
+    const std::string& normal_file() const;
+    const std::string& selected_file() const;
+    void set_selected(bool s) override;
+
+private:
+    Sprite* normal_ = nullptr;
+    Sprite* selected_sprite_ = nullptr;
+};
+
+// Holds menu items; positioned by its corner with the window's size, so an item at (0, 0)
+// stands at the menu's position.
+class Menu : public Node {
+public:
+    Menu();
+    ~Menu() override;
+    static std::unique_ptr<Menu> create();
+    // A menu holding one item.
+    static std::unique_ptr<Menu> create(std::unique_ptr<MenuItem> item);
+    const char* kind() const override { return "Menu"; }
+
+    MenuItem* add_item(std::unique_ptr<MenuItem> item, int z_order = 0);
+    // A disabled menu ignores presses.
+    void set_enabled(bool e) { enabled_ = e; }
+    bool is_enabled() const { return enabled_; }
+
+    void on_exit() override;
+
+private:
+    bool on_touch_began(Touch& t);
+    void on_touch_moved(Touch& t);
+    void on_touch_ended(Touch& t);
+    void on_touch_cancelled(Touch& t);
+    MenuItem* item_at(Vec2 scene_point) const;
+
+    bool enabled_ = true;
+    MenuItem* pressed_ = nullptr;
+    ListenerId listener_ = 0;
+};
+
+} // namespace engine

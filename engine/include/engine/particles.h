@@ -1,0 +1,103 @@
+// Particle systems loaded from the engine's particle plist format.
+//
+// Keys (a top-level dict; reals unless noted): maxParticles, duration (-1: forever),
+// emitterType (0 gravity, 1 radius), angle, angleVariance, speed, speedVariance, gravityx,
+// gravityy, radialAcceleration, radialAccelVariance, tangentialAcceleration,
+// tangentialAccelVariance, particleLifespan, particleLifespanVariance, startParticleSize,
+// startParticleSizeVariance, finishParticleSize, finishParticleSizeVariance,
+// start/finishColor{Red,Green,Blue,Alpha} and start/finishColorVariance{...} (0..1),
+// rotationStart, rotationStartVariance, rotationEnd, rotationEndVariance, sourcePositionx,
+// sourcePositiony, sourcePositionVariancex, sourcePositionVariancey, maxRadius,
+// maxRadiusVariance, minRadius, minRadiusVariance, rotatePerSecond, rotatePerSecondVariance,
+// blendFuncSource, blendFuncDestination (GL enums), textureFileName (base name only, resolved
+// in the asset folder) or textureImageData (base64 of gzip'd PNG; inflated size capped).
+// Missing keys take defaults; counts are clamped to kMaxParticles.
+#pragma once
+
+#include "engine/backend.h"
+#include "engine/node.h"
+#include "engine/plist.h"
+#include "engine/texture.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+inline constexpr int kMaxParticles = 2000;
+inline constexpr std::size_t kMaxInflatedTextureBytes = 4u << 20;
+
+struct ParticleConfig {
+    int max_particles = 50;
+    float duration = -1.0f;
+    int emitter_type = 0;
+    float angle = 90, angle_var = 0;
+    float speed = 0, speed_var = 0;
+    Vec2 gravity;
+    float radial_accel = 0, radial_accel_var = 0;
+    float tangential_accel = 0, tangential_accel_var = 0;
+    float life = 1, life_var = 0;
+    float start_size = 10, start_size_var = 0, end_size = 10, end_size_var = 0;
+    float start_color[4] = {1, 1, 1, 1}, start_color_var[4] = {0, 0, 0, 0};
+    float end_color[4] = {1, 1, 1, 0}, end_color_var[4] = {0, 0, 0, 0};
+    float start_spin = 0, start_spin_var = 0, end_spin = 0, end_spin_var = 0;
+    Vec2 source_position, source_position_var;
+    float max_radius = 0, max_radius_var = 0, min_radius = 0, min_radius_var = 0;
+    float rotate_per_second = 0, rotate_per_second_var = 0;
+    BlendFunc blend;
+    std::string texture_file; // base name, or "" when the picture is embedded
+    Image embedded_texture;   // decoded textureImageData
+};
+
+// Reads a particle description; nothing (with a reason) for malformed input.
+std::optional<ParticleConfig> parse_particle_config(const PlistValue& root, std::string* error);
+
+class ParticleSystem : public Node {
+public:
+    // Loads `plist_file` from the asset folder; null (and one log line) when it is missing or
+    // malformed.
+    static std::unique_ptr<ParticleSystem> create(const std::string& plist_file);
+    static std::unique_ptr<ParticleSystem> create(const ParticleConfig& config, std::string name);
+
+    const char* kind() const override { return "Particles"; }
+    std::string dump_name() const override { return file_; }
+
+    // Stops emitting; live particles finish their lives.
+    void stop_system();
+    // Starts emitting again from the beginning.
+    void reset_system();
+    bool is_active() const { return active_; }
+    // Live particles.
+    int particle_count() const { return int(particles_.size()); }
+    // When true, a finished system with no live particles removes itself.
+    void set_auto_remove_on_finish(bool r) { auto_remove_ = r; }
+    const ParticleConfig& config() const { return config_; }
+    void set_duration(float d) { config_.duration = d; }
+
+    void update(float dt) override;
+    void draw(DrawList& list, const Affine& world) const override;
+    void on_enter() override;
+
+private:
+    struct Particle {
+        Vec2 pos, start_pos, dir;
+        float radial_accel, tangential_accel;
+        float color[4], color_delta[4];
+        float size, size_delta, rotation, rotation_delta;
+        float life;
+        float angle, degrees_per_second, radius, radius_delta;
+    };
+    void emit_one();
+
+    ParticleConfig config_;
+    std::string file_;
+    std::shared_ptr<Texture> texture_;
+    std::vector<Particle> particles_;
+    float emit_counter_ = 0, elapsed_ = 0;
+    bool active_ = true;
+    bool auto_remove_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,62 @@
+// The picture writer: encodes and writes PNG files on one background thread.
+//
+// A write goes to a temporary file in the same folder, is flushed, then renamed over the
+// target, so a reader never sees a half-written file. A newer picture for the same file
+// replaces one still queued. A failure (full disk, unwritable folder) logs one line and leaves
+// the old file in place. Finished writes are traced as "file NAME BYTES" by the director's
+// frame (on the game thread).
+#pragma once
+
+#include "engine/image.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class PictureWriter {
+public:
+    static PictureWriter& instance();
+    ~PictureWriter();
+
+    // Queues `image` to be written to `path` (a full path).
+    void submit(const std::string& path, Image image, bool with_alpha);
+    // Blocks until the queue is empty and the writer is idle (tests, shutdown).
+    void wait_idle();
+    // Calls `fn(name, bytes)` for each write finished since the last call (game thread).
+    template <class F> void drain_finished(F&& fn) {
+        std::vector<std::pair<std::string, std::uint64_t>> done;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done.swap(finished_);
+        }
+        for (auto& [name, bytes] : done)
+            fn(name, bytes);
+    }
+    // Writes synchronously (the writer thread's own step; also for tools).
+    static bool write_png_atomically(const std::string& path, const Image& image, bool with_alpha,
+                                     std::uint64_t* bytes_written);
+
+private:
+    PictureWriter() = default;
+    void run();
+    struct Job {
+        std::string path;
+        Image image;
+        bool with_alpha;
+    };
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    std::vector<std::pair<std::string, std::uint64_t>> finished_;
+    std::thread thread_;
+    bool busy_ = false;
+    bool stop_ = false;
+};
+
+} // namespace engine

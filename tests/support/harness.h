@@ -1,0 +1,70 @@
+// The test harness: the real game (or a single scene) on null backends, driven in exact 1/60 s
+// frames with touches in design points (origin bottom left), as the script driver does.
+#pragma once
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/driver.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::test {
+
+struct HarnessOptions {
+    bool start_app = true;      // run the game's start-up (title screen first)
+    std::uint64_t seed = 1;     // engine::seed_random
+    std::string writable_dir;   // default: a fresh temporary folder
+    bool gl = false;            // real GLES on an off-screen context instead of the null renderer
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions options = {});
+    ~Harness(); // resets the director and the shared state
+
+    // Starts `scene` as the running scene (takes effect after one frame).
+    void run_scene(std::unique_ptr<engine::Scene> scene);
+
+    void frame() { driver_.frame(); }
+    void advance(double seconds) { driver_.advance(seconds); }
+    void tap(float x, float y) { driver_.tap(x, y); }
+    void down(float x, float y) { driver_.down(x, y); }
+    void move(float x, float y) { driver_.move(x, y); }
+    void up(float x, float y) { driver_.up(x, y); }
+    void drag(float x1, float y1, float x2, float y2, float seconds) {
+        driver_.drag(x1, y1, x2, y2, seconds);
+    }
+    void key_back() { driver_.key_back(); }
+    void background() { driver_.background(); }
+    void foreground() { driver_.foreground(); }
+    std::string dump() const { return driver_.dump(); }
+
+    // The running screen as `Screen`, or null when another screen runs.
+    template <class Screen> Screen* running() const {
+        return dynamic_cast<Screen*>(engine::Director::instance().running_screen());
+    }
+
+    // Every trace line so far ("t kind ..."); mark() and since() to look at a stretch.
+    const std::vector<std::string>& trace() const;
+    std::size_t mark() const { return trace().size(); }
+    std::vector<std::string> since(std::size_t mark) const;
+    // Trace lines (from `from`) containing `needle`, without their time stamp.
+    std::vector<std::string> find(std::string_view needle, std::size_t from = 0) const;
+    // Trace bodies without time stamps ("sound click.mp3").
+    std::vector<std::string> bodies(std::size_t from = 0) const;
+
+    engine::NullAudio& audio() { return audio_; }
+    const std::string& writable_dir() const { return writable_; }
+
+private:
+    engine::NullAudio audio_;
+    engine::Driver driver_;
+    std::string writable_;
+    struct Backends;
+    std::unique_ptr<Backends> gl_;
+};
+
+} // namespace velmora::test
