@@ -1,0 +1,268 @@
+// The generated asset folder: every file the manifest lists is there, decodes, has the listed
+// size, and the generator writes the same bytes on every run.
+#include <engine/plist.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    std::string kind, name;
+    int width = 0, height = 0;
+};
+
+const fs::path kAssets = VELMORA_ASSET_DIR;
+
+std::vector<Entry> read_manifest() {
+    std::vector<Entry> out;
+    std::ifstream in(kAssets / "manifest.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::stringstream ss(line);
+        Entry e;
+        std::string w, h;
+        std::getline(ss, e.kind, '\t');
+        std::getline(ss, e.name, '\t');
+        std::getline(ss, w, '\t');
+        std::getline(ss, h, '\t');
+        e.width = std::stoi(w);
+        e.height = std::stoi(h);
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Entry> of_kind(const std::vector<Entry>& all, std::initializer_list<const char*> kinds) {
+    std::vector<Entry> out;
+    for (const auto& e : all)
+        for (const char* k : kinds)
+            if (e.kind == k) out.push_back(e);
+    return out;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Assets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { manifest_ = new std::vector<Entry>(read_manifest()); }
+    static void TearDownTestSuite() { delete manifest_; }
+    static const std::vector<Entry>& manifest() { return *manifest_; }
+    static std::set<std::string> names() {
+        std::set<std::string> s;
+        for (const auto& e : manifest()) s.insert(e.name);
+        return s;
+    }
+
+private:
+    static std::vector<Entry>* manifest_;
+};
+std::vector<Entry>* Assets::manifest_ = nullptr;
+
+TEST_F(Assets, ManifestListsEveryFileOnceAndEachIsWritten) {
+    ASSERT_GT(manifest().size(), 390u);
+    std::set<std::string> seen;
+    for (const auto& e : manifest()) {
+        EXPECT_TRUE(seen.insert(e.name).second) << "listed twice: " << e.name;
+        std::error_code ec;
+        auto size = fs::file_size(kAssets / e.name, ec);
+        EXPECT_FALSE(ec) << "missing: " << e.name;
+        EXPECT_GT(size, 0u) << "empty: " << e.name;
+        bool image = e.kind == "image";
+        EXPECT_EQ(image, e.width > 0 && e.height > 0) << e.name;
+    }
+}
+
+TEST_F(Assets, NamesAreSpelledAsTheGameSpellsThem) {
+    const auto all = names();
+    // odd spellings the screens rely on, letter for letter
+    for (const char* name : {"Hair-1_Left-Eye-Brow'.png", "Hair-1_Right-Wyw-Brow.png", "hair-3_Left-Eye-Brow.png",
+                             "Pimple-Dots'.png", "LEft Cuce Use.png", "Face Mask Cream .png", "Towle penal.png",
+                             "Stemer.png", "Shoe_Buttoon.png", "Left Eye Balla.png", "multicolor_shine_star copy.plist",
+                             "1471709227_Star Red.png", "Penal.png", "Bottom-Penall.png", "fonts/Marker Felt.ttf",
+                             "camera_Click.wav", "Halloween.mp3", "nice1.mp3", "Perfect.mp3", "IPhone_6S_Rose_Gold.png"})
+        EXPECT_TRUE(all.count(name)) << name;
+    // every item format, items 1 to 10
+    for (const char* format :
+         {"Hair %d_Penal.png", "Hair-%d_Use.png", "makeupHair %d_Use.png", "Lence %d_Penal.png", "Lence %d_Use.png",
+          "Eye Lash %d_Penal.png", "Eye Lash %d_Use.png", "Eye Shadow %d_Penal.png", "Eye Shadow %d_Use.png",
+          "Lip %d_Penal.png", "Lips %d_Use.png", "Blusher %d_Penal.png", "Blusher %d_Use.png", "Earing %d_Penal.png",
+          "Earing %d_Use.png", "Earing-%d_Use.png", "neckless_panel_%d.png", "Neckless %d_Use.png",
+          "Neckless-%d_Use.png", "Dress %d_Penal.png", "Dress %d_Use.png", "Braclate %d_Penal.png",
+          "Braclate %d_Use.png", "Shoe_panel_%d.png", "Shoe %d_use.png"})
+        for (int n = 1; n <= 10; ++n) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, format, n);
+            EXPECT_TRUE(all.count(buf)) << buf;
+        }
+    EXPECT_FALSE(all.count("Image_Save.png")) << "the capture is written by the game, not shipped";
+}
+
+TEST_F(Assets, ImagesDecodeWithAlphaAtTheListedSize) {
+    auto images = of_kind(manifest(), {"image"});
+    ASSERT_GT(images.size(), 300u);
+    for (const auto& e : images) {
+        int w = 0, h = 0, comp = 0;
+        std::string path = (kAssets / e.name).string();
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &comp, 4);
+        ASSERT_NE(px, nullptr) << e.name << ": " << stbi_failure_reason();
+        EXPECT_EQ(w, e.width) << e.name;
+        EXPECT_EQ(h, e.height) << e.name;
+        EXPECT_EQ(comp, 4) << e.name << " has no alpha channel";
+        long opaque = 0;
+        for (long i = 0; i < long(w) * h; ++i) opaque += px[i * 4 + 3] > 0;
+        EXPECT_GT(opaque, 0) << e.name << " is fully transparent";
+        stbi_image_free(px);
+    }
+}
+
+TEST_F(Assets, ItemsOfOneCategoryShareOneCanvas) {
+    // the screens swap a layer's texture without moving it, so all ten items must line up
+    std::map<std::string, std::pair<int, int>> first;
+    for (const auto& e : of_kind(manifest(), {"image"})) {
+        std::string key = e.name;
+        auto digit = key.find_first_of("0123456789");
+        if (digit == std::string::npos || key.find("Background") != std::string::npos) continue;
+        auto end = key.find_first_not_of("0123456789", digit);
+        key.replace(digit, end - digit, "#");
+        auto [it, fresh] = first.emplace(key, std::pair{e.width, e.height});
+        if (!fresh && key.find("_Use") != std::string::npos)
+            EXPECT_EQ(it->second, (std::pair{e.width, e.height})) << e.name;
+    }
+}
+
+class Audio : public Assets {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+};
+
+TEST_F(Audio, EverySoundDecodesToSomethingAudible) {
+    auto sounds = of_kind(manifest(), {"sound", "music"});
+    ASSERT_GE(sounds.size(), 18u);
+    for (const auto& e : sounds) {
+        Mix_Chunk* c = Mix_LoadWAV((kAssets / e.name).string().c_str());
+        ASSERT_NE(c, nullptr) << e.name << ": " << Mix_GetError();
+        ASSERT_GT(c->alen, 0u) << e.name;
+        const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < c->alen / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+        EXPECT_GT(peak, 3000) << e.name << " is silent";
+        double seconds = c->alen / (44100.0 * 2 * 2);
+        if (e.kind == "music") EXPECT_GT(seconds, 15.0) << e.name;
+        if (e.kind == "sound") EXPECT_LT(seconds, 5.0) << e.name;
+        Mix_FreeChunk(c);
+    }
+}
+
+TEST_F(Assets, ParticlePlistsParseWithEveryKeyAndALocalTexture) {
+    static const char* keys[] = {
+        "maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed", "speedVariance", "gravityx",
+        "gravityy", "radialAcceleration", "radialAccelVariance", "tangentialAcceleration", "tangentialAccelVariance",
+        "particleLifespan", "particleLifespanVariance", "startParticleSize", "startParticleSizeVariance",
+        "finishParticleSize", "finishParticleSizeVariance", "startColorRed", "startColorGreen", "startColorBlue",
+        "startColorAlpha", "startColorVarianceRed", "startColorVarianceGreen", "startColorVarianceBlue",
+        "startColorVarianceAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha",
+        "finishColorVarianceRed", "finishColorVarianceGreen", "finishColorVarianceBlue", "finishColorVarianceAlpha",
+        "rotationStart", "rotationStartVariance", "rotationEnd", "rotationEndVariance", "sourcePositionx",
+        "sourcePositiony", "sourcePositionVariancex", "sourcePositionVariancey", "maxRadius", "maxRadiusVariance",
+        "minRadius", "minRadiusVariance", "rotatePerSecond", "rotatePerSecondVariance", "blendFuncSource",
+        "blendFuncDestination", "textureFileName"};
+    // sprays, steam and the lotion's shine run until the screen removes them
+    const std::set<std::string> endless = {"shower_particle.plist", "steam.plist", "multicolor_shine_star copy.plist"};
+    const auto all = names();
+    auto plists = of_kind(manifest(), {"plist"});
+    ASSERT_EQ(plists.size(), 10u);
+    for (const auto& e : plists) {
+        std::string error;
+        auto root = engine::load_plist((kAssets / e.name).string(), &error);
+        ASSERT_TRUE(root) << e.name << ": " << error;
+        ASSERT_EQ(root->type, engine::PlistValue::Type::dict) << e.name;
+        for (const char* k : keys) EXPECT_NE(root->find(k), nullptr) << e.name << " lacks " << k;
+        EXPECT_EQ(root->find("emitterType")->type, engine::PlistValue::Type::integer) << e.name;
+        std::string texture = root->string_or("textureFileName", "");
+        EXPECT_EQ(texture.find('/'), std::string::npos) << e.name;
+        EXPECT_TRUE(all.count(texture)) << e.name << " uses missing texture " << texture;
+        EXPECT_LE(root->number_or("maxParticles", 1e9), 150) << e.name;
+        double duration = root->number_or("duration", 0), life = root->number_or("particleLifespan", 0);
+        if (endless.count(e.name))
+            EXPECT_EQ(duration, -1) << e.name;
+        else
+            EXPECT_TRUE(duration > 0 && duration <= 1.0) << e.name << " duration " << duration;
+        EXPECT_TRUE(life >= 0.3 && life <= 2.0) << e.name << " life " << life;
+    }
+}
+
+TEST_F(Assets, FontOpensAndCarriesItsLicence) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* f = TTF_OpenFont((kAssets / "fonts/Marker Felt.ttf").string().c_str(), 45);
+    ASSERT_NE(f, nullptr) << TTF_GetError();
+    int w = 0, h = 0;
+    EXPECT_EQ(TTF_SizeUTF8(f, "Princess Is Waiting For you", &w, &h), 0);
+    EXPECT_GT(w, 200);
+    TTF_CloseFont(f);
+    TTF_Quit();
+    EXPECT_NE(slurp(kAssets / "fonts/LICENSE-OFL.txt").find("SIL Open Font License"), std::string::npos);
+}
+
+int run_generator(const fs::path& out, const std::string& only) {
+    std::string o = out.string();
+    const char* argv[] = {ASSETGEN_PATH, o.c_str(), "--only", only.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ASSETGEN_PATH, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Generator, WritesTheSameBytesOnEveryRun) {
+    // one of each kind of output, including a spoken word and the long tune
+    const std::vector<std::string> subset = {"Hair-8_Use.png", "makeup_Character.png", "pretty.mp3", "Halloween.mp3",
+                                             "shower.mp3", "camera_Click.wav", "steam.plist", "fonts/Marker Felt.ttf"};
+    std::string only;
+    for (const auto& n : subset) only += (only.empty() ? "" : ",") + n;
+    fs::path a = fs::temp_directory_path() / ("assetgen_a_" + std::to_string(getpid()));
+    fs::path b = fs::temp_directory_path() / ("assetgen_b_" + std::to_string(getpid()));
+    ASSERT_EQ(run_generator(a, only), 0);
+    ASSERT_EQ(run_generator(b, only), 0);
+    for (const auto& n : subset) {
+        std::string first = slurp(a / n);
+        ASSERT_FALSE(first.empty()) << n;
+        EXPECT_EQ(first, slurp(b / n)) << n << " differs between two runs";
+        EXPECT_EQ(first, slurp(kAssets / n)) << n << " differs from the build's asset folder";
+    }
+    EXPECT_NE(run_generator(a, "no-such-file.png"), 0);
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+} // namespace

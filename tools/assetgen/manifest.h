@@ -1,0 +1,38 @@
+// Every file the game names, with its kind, its pixel size and how it is made.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+enum class Kind { image, sound, music, plist, font, licence };
+const char* kind_name(Kind k);
+
+struct Asset {
+    Kind kind;
+    std::string name; // path relative to the asset folder, exactly as the game spells it
+    int width = 0, height = 0;
+    // images: draws into a width x height ARGB canvas (y down, origin top left)
+    std::function<void(cairo_t*)> draw;
+    // other files: writes the file at `path`; false on failure
+    std::function<bool(const std::string& path)> write;
+};
+
+const std::vector<Asset>& manifest();
+const Asset* find_asset(const std::string& name);
+
+// Renders an image asset into a new surface (caller destroys it).
+cairo_surface_t* render(const Asset& a);
+
+// A screen put together from its layer images, for reviewing alignment on the contact sheet.
+struct Composite {
+    std::string title;
+    std::function<void(cairo_t*)> draw; // into a 768 x 1024 canvas, y down
+};
+std::vector<Composite> composites();
+
+} // namespace assetgen
