@@ -41,6 +41,16 @@ void apply_squash(engine::Layer& screen, float k, engine::Sprite* background) {
 
 void set_dispatch(bool on) { engine::Director::instance().event_dispatcher().set_enabled(on); }
 
+void switch_on_input(engine::Layer& screen) {
+    set_dispatch(true);
+    screen.set_keypad_enabled(true);
+}
+
+void enable_keys(engine::Layer& screen) {
+    screen.set_keypad_enabled(true);
+    screen.set_keyboard_enabled(true);
+}
+
 void log_touch_end(engine::Vec2 p) { engine::log("x= %f  y = %f", p.x, p.y); }
 
 void log_back_key() { engine::log("You pressed back button"); }

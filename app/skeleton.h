@@ -48,16 +48,27 @@ template <class Screen> void lock_input(Screen& screen, float seconds) {
     screen.schedule_once(&Screen::set_touch_enable, seconds);
 }
 
+// The first step of every set-up but the title's: the dispatch on (ending a lock that the
+// previous screen left on), then the screen's keypad handling.
+void switch_on_input(engine::Layer& screen);
+
+// Switches keypad and keyboard handling on: the back key reaches on_key_released().
+void enable_keys(engine::Layer& screen);
+
 // Registers the screen's single-touch listener (touch_began claims; touch_moved, touch_ended),
-// not swallowing, then switches keypad and keyboard handling on.
-template <class Screen> void register_touch_listener(Screen& screen) {
+// not swallowing, and nothing else (the title screen enables its keys later).
+template <class Screen> void add_touch_listener(Screen& screen) {
     engine::TouchListener l;
     l.on_began = [&screen](engine::Touch& t) { return screen.touch_began(t); };
     l.on_moved = [&screen](engine::Touch& t) { screen.touch_moved(t); };
     l.on_ended = [&screen](engine::Touch& t) { screen.touch_ended(t); };
     engine::Director::instance().event_dispatcher().add_touch_listener(&screen, std::move(l));
-    screen.set_keypad_enabled(true);
-    screen.set_keyboard_enabled(true);
+}
+
+// Registers the screen's single-touch listener, then switches keypad and keyboard handling on.
+template <class Screen> void register_touch_listener(Screen& screen) {
+    add_touch_listener(screen);
+    enable_keys(screen);
 }
 
 // The log line every touch end writes: "x= %f  y = %f" with the scene point.
@@ -78,8 +89,9 @@ struct Button {
 Button add_button(engine::Node& parent, const std::string& file, engine::MenuCallback callback,
                   engine::Vec2 position, float scale, int z, int tag = -1);
 
-// A member handler as a menu callback: button(this, &Screen::Home_clicked).
-template <class Screen> engine::MenuCallback handler(Screen* screen, void (Screen::*fn)(engine::Node*)) {
+// A member handler as a menu callback: handler(this, &Screen::Home_clicked).
+template <class Screen>
+engine::MenuCallback handler(Screen* screen, void (Screen::*fn)(engine::Node*)) {
     return [screen, fn](engine::MenuItem* sender) { (screen->*fn)(sender); };
 }
 

@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/driver.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace velmora::test {
 struct HarnessOptions {
     bool start_app = true;      // run the game's start-up (title screen first)
     std::uint64_t seed = 1;     // engine::seed_random
-    std::string writable_dir;   // default: a fresh temporary folder
+    std::string writable_dir;   // default: a fresh temporary folder, removed afterwards
     bool gl = false;            // real GLES on an off-screen context instead of the null renderer
 };
 
@@ -56,15 +57,30 @@ public:
     // Trace bodies without time stamps ("sound click.mp3").
     std::vector<std::string> bodies(std::size_t from = 0) const;
 
+    // True when any asset could not be found or read so far ("missing asset" in the log).
+    bool saw_missing_asset() const;
+
     engine::NullAudio& audio() { return audio_; }
     const std::string& writable_dir() const { return writable_; }
+    // The GL renderer when started with gl = true, else null.
+    engine::Renderer* renderer() const;
 
 private:
+    struct Backends;
+    std::unique_ptr<Backends> backends_;
     engine::NullAudio audio_;
     engine::Driver driver_;
     std::string writable_;
-    struct Backends;
-    std::unique_ptr<Backends> gl_;
+    bool owns_writable_ = false; // a temporary folder of our own, removed at the end
+    std::vector<std::string> trace_;
 };
+
+// The first child of `parent` that is a `T`, or null.
+template <class T> T* find_child(const engine::Node* parent) {
+    for (engine::Node* child : parent->children())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
 
 } // namespace velmora::test

@@ -46,6 +46,7 @@ constexpr SizeRule kSizes[] = {
     {"share button", 150, 150, "shown at 0.8 in the popup: 120 on screen"},
     {"close button", 140, 140, "shown at 0.5 in the popup: 70 on screen"},
     {"strip arrow", 70, 70, "strip page buttons at x 735 stay inside the right edge"},
+    {"strip back arrow", 160, 160, "stands at x -50: only a button this wide reaches 30 units into the screen"},
     {"panel arrow", 80, 80, "side-panel page buttons: clear of the fifth slot at y 465 when at y 370"},
     {"category button", 120, 120, "dress-up category buttons stand 130 apart at x 70"},
     {"tool icon", 150, 150, "tool-bar icons stand 220 to 280 apart; clear of the page button at x 735"},
@@ -65,7 +66,7 @@ constexpr SizeRule kSizes[] = {
     {"bracelet thumb", 180, 180, "scale 0.6: 108 in slots 110 apart"},
     {"shoe thumb", 190, 190, "scale 0.6: 114 in slots 115 apart"},
     {"phone frame", 800, 1500, "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it"},
-    {"dimmer", 80, 110, "scaled tenfold it covers the screen (at least 77 x 103)"},
+    {"dimmer", 90, 130, "scaled tenfold it covers the screen, squash of the photo view included"},
 };
 
 std::pair<int, int> size_of(const char* family) {
@@ -201,7 +202,7 @@ void add_spa(Builder& b) {
     face_layer("Left Eye Dark part.png", 270.186523, 690.719604, 150, 130, L_DARK_L);
     face_layer("Right Eye Dark Part.png", 472.853668, 690.718018, 150, 130, L_DARK_R);
     b.button("down_panal_next_button.png", "strip arrow", hex(0xFFB36B), Icon::next);
-    b.button("down_panal_back_button.png", "strip arrow", hex(0xFFB36B), Icon::prev);
+    b.button("down_panal_back_button.png", "strip back arrow", hex(0xFFB36B), Icon::prev);
     face_layer("Face Mask.png", 382, 659, 440, 480, L_MASK1);
     face_layer("Cream 2 Face mask.png", 382, 659, 440, 480, L_MASK2);
     auto tool = [&](std::string name, int w, int h, Tool t) {
@@ -402,7 +403,7 @@ void add_dressup_and_photo(Builder& b) {
     b.image("IPhone_6S_Rose_Gold.png", "phone frame", [](cairo_t* cr) { draw_phone_frame(cr, 800, 1500, 690, 1256, 768); });
     // slightly rounded corners keep an alpha channel in the file; scaled tenfold they stay off-screen
     b.image("black_bg.png", "dimmer", [](cairo_t* cr) {
-        rounded_rect(cr, 0, 0, 80, 110, 2);
+        rounded_rect(cr, 0, 0, 90, 130, 2);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_fill(cr);
     });

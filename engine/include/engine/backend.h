@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct Texture;
+
 // GL blend factors, stored as their GL enum values (particle files name them that way).
 struct BlendFunc {
     std::uint32_t src = 0x0302; // GL_SRC_ALPHA
@@ -20,6 +22,13 @@ struct BlendFunc {
     static BlendFunc normal() { return {}; }
     static BlendFunc additive() { return {0x0302, 1}; } // GL_SRC_ALPHA, GL_ONE
 };
+
+// Packs a colour and an opacity into Vertex::rgba.
+constexpr std::uint32_t pack_rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 |
+           std::uint32_t(a) << 24;
+}
 
 struct Vertex {
     float x, y;        // scene (design) coordinates
@@ -40,6 +49,10 @@ public:
     // Appends a quad (corners in order bottom-left, bottom-right, top-right, top-left). Quads
     // whose box lies wholly outside the view rectangle are dropped.
     void add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4]);
+    // Appends `texture` (its frame, or the whole picture) stretched over the rectangle
+    // (0, 0, size) of a node whose content-to-scene transform is `world`.
+    void add_image(const Texture& texture, const Affine& world, Size size, std::uint32_t rgba,
+                   bool flip_x = false, bool flip_y = false, BlendFunc blend = BlendFunc::normal());
     void clear();
     void set_view(Rect view) { view_ = view; }
     Rect view() const { return view_; }

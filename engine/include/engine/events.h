@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -83,12 +84,13 @@ public:
     void set_design_height(float h) { design_height_ = h; }
 
 private:
+    // Callbacks are shared so that one being called survives its own removal.
     struct Entry {
         ListenerId id;
         Node* owner;
         bool is_touch;
-        TouchListener touch;
-        KeyListener key;
+        std::shared_ptr<TouchListener> touch;
+        std::shared_ptr<KeyListener> key;
     };
     struct Claim {
         int touch_id;
@@ -96,6 +98,8 @@ private:
         Touch touch;
     };
     Entry* find(ListenerId id);
+    // Nodes of the running scene in draw order (the scene first, children after parents).
+    static void collect(Node* node, std::vector<Node*>& out);
     std::vector<Entry> entries_;
     std::vector<Claim> claims_;
     ListenerId next_id_ = 1;

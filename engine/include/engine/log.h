@@ -24,5 +24,7 @@ void trace(const std::string& body);
 // Receives each finished trace line; none by default (tracing costs nothing then).
 void set_trace_sink(std::function<void(const std::string& line)> sink);
 bool trace_enabled();
+// The time stamp of the following trace lines; the director sets it from its game clock.
+void set_trace_time(double seconds);
 
 } // namespace engine

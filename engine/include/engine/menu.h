@@ -81,6 +81,9 @@ private:
     void on_touch_ended(Touch& t);
     void on_touch_cancelled(Touch& t);
     MenuItem* item_at(Vec2 scene_point) const;
+    // Whether `item` is still one of this menu's children (compares pointers only: a removed
+    // item may already be freed).
+    bool holds(const MenuItem* item) const;
 
     bool enabled_ = true;
     MenuItem* pressed_ = nullptr;

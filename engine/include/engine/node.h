@@ -192,8 +192,11 @@ protected:
     std::vector<std::unique_ptr<Node>> owned_; // children in order of addition
 
 private:
+    friend class Director;
     void attach(std::unique_ptr<Node> child, int z_order);
     void sort_children() const;
+    // Calls on_exit when running, then stops the subtree's actions, timers and listeners.
+    void retire_subtree();
     void cleanup_subtree();
     std::unique_ptr<Node> detach(Node* child);
 

@@ -12,6 +12,18 @@
 // blendFuncSource, blendFuncDestination (GL enums), textureFileName (base name only, resolved
 // in the asset folder) or textureImageData (base64 of gzip'd PNG; inflated size capped).
 // Missing keys take defaults; counts are clamped to kMaxParticles.
+//
+// Space: a system created from a file starts at the file's source position (the game then
+// places it where it wants); particles are emitted around the node's origin, within the
+// source position variance, and live in the node's own space: moving, scaling or rotating
+// the node later carries its live particles along.
+// Emission: max_particles / life particles a second while active; duration -1 emits forever,
+// else the system stops emitting after `duration` seconds. Random values come from the
+// particle stream (particle_random_minus1_1), so a run is repeatable under a seed.
+// A finished system (not emitting, no live particles) does nothing in update() and draws
+// nothing; with auto-remove on it removes itself from its parent.
+// Textures are straight alpha: a file asking for premultiplied blending (GL_ONE,
+// GL_ONE_MINUS_SRC_ALPHA) is drawn with normal blending instead.
 #pragma once
 
 #include "engine/backend.h"
@@ -51,7 +63,9 @@ struct ParticleConfig {
     Image embedded_texture;   // decoded textureImageData
 };
 
-// Reads a particle description; nothing (with a reason) for malformed input.
+// Reads a particle description; nothing (with a reason) for malformed input: a key of the
+// wrong type, a non-finite number, an unknown emitter type or blend factor, or texture data
+// that is not strict base64, inflates beyond kMaxInflatedTextureBytes or is no image.
 std::optional<ParticleConfig> parse_particle_config(const PlistValue& root, std::string* error);
 
 class ParticleSystem : public Node {
@@ -59,6 +73,10 @@ public:
     // Loads `plist_file` from the asset folder; null (and one log line) when it is missing or
     // malformed.
     static std::unique_ptr<ParticleSystem> create(const std::string& plist_file);
+    // A system from a description already read; `name` is what the tree dump shows. The
+    // picture is textureFileName when that file exists in the asset folder, else the embedded
+    // image, else the texture cache's answer for the name (a logged placeholder); with neither
+    // name nor image, particles are plain squares.
     static std::unique_ptr<ParticleSystem> create(const ParticleConfig& config, std::string name);
 
     const char* kind() const override { return "Particles"; }
@@ -71,6 +89,10 @@ public:
     bool is_active() const { return active_; }
     // Live particles.
     int particle_count() const { return int(particles_.size()); }
+    // True when the system stopped emitting and every particle has died.
+    bool is_finished() const { return !active_ && particles_.empty(); }
+    // The picture the particles are drawn with (null for plain squares).
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
     // When true, a finished system with no live particles removes itself.
     void set_auto_remove_on_finish(bool r) { auto_remove_ = r; }
     const ParticleConfig& config() const { return config_; }
@@ -82,7 +104,7 @@ public:
 
 private:
     struct Particle {
-        Vec2 pos, start_pos, dir;
+        Vec2 pos, dir;
         float radial_accel, tangential_accel;
         float color[4], color_delta[4];
         float size, size_delta, rotation, rotation_delta;

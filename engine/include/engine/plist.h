@@ -45,4 +45,10 @@ std::optional<PlistValue> load_plist(const std::string& path, std::string* error
 // Writes a plist document (used by tools and tests; the inverse of parse_plist).
 std::string write_plist(const PlistValue& root);
 
+// Strict base64: whitespace is skipped, any other character outside the alphabet, misplaced
+// padding or a dangling character is an error (false, `out` unspecified).
+bool decode_base64(std::string_view text, std::string& out);
+// Standard base64 with padding, no line breaks.
+std::string encode_base64(std::string_view bytes);
+
 } // namespace engine

@@ -1,6 +1,7 @@
 // Off-screen render target: draws a subtree into a texture and saves it as a PNG.
 #pragma once
 
+#include "engine/backend.h"
 #include "engine/node.h"
 #include "engine/texture.h"
 
@@ -10,10 +11,12 @@
 namespace engine {
 
 // A node (drawing nothing itself) so that the tree can own it with the screen that made it.
+// The renderer's target is destroyed with the node; its texture lives on while anything holds
+// it (a sprite showing the picture), so destroy_target must leave the colour texture alone.
 class RenderTarget : public Node {
 public:
-    // A target of `width` x `height` pixels covering the design area. Never null; without a
-    // GPU its picture is transparent.
+    // A target of `width` x `height` pixels (each side clamped to 1..kMaxImageSide) covering
+    // the design area. Never null; without a GPU its picture is transparent.
     static std::unique_ptr<RenderTarget> create(int width, int height);
     ~RenderTarget() override;
 
@@ -27,15 +30,21 @@ public:
     // The picture, usable by a sprite (draw it with set_flipped_y(true) to show it upright).
     std::shared_ptr<Texture> texture() const { return texture_; }
     // Reads the pixels back on this thread and hands them to the picture writer, which saves
-    // `file_name` into the writable folder (see picture_writer.h). Returns false when the
-    // pixels could not be read.
+    // `file_name` into the writable folder (see picture_writer.h). With a renderer that keeps
+    // no pixels (the null renderer) the saved picture is a transparent width x height image,
+    // so the file still appears in headless runs. Returns false when the pixels could not be
+    // read or `file_name` is not a plain file name (empty, or with '/', '\\' or "..").
     bool save_to_file(const std::string& file_name, bool with_alpha = true);
+    int width() const { return width_; }
+    int height() const { return height_; }
 
 private:
     int width_ = 0, height_ = 0;
     std::uint32_t target_ = 0;
     std::shared_ptr<Texture> texture_;
-    DrawList* list_ = nullptr;
+    Renderer* renderer_ = nullptr; // the renderer that made the target
+    DrawList list_;
+    bool capturing_ = false;
 };
 
 } // namespace engine

@@ -33,8 +33,10 @@ struct Texture {
     Size size() const { return {float(width), float(height)}; }
 };
 
-// Loads each image once, by asset name. A missing or unreadable file logs one line per name
-// ("missing asset: NAME") and gives a visible placeholder (a 64 x 64 checkerboard), never null.
+// Loads each image once, by asset name. A missing or unreadable file (a truncated one too: every
+// image is decoded in full) logs one line per name ("missing asset: NAME") and gives a visible
+// placeholder (a 64 x 64 checkerboard), never null. A renderer that keeps no pixels
+// (needs_pixels() false) is handed an Image with only its width and height set.
 class TextureCache {
 public:
     std::shared_ptr<Texture> get(const std::string& file);

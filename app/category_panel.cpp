@@ -1,0 +1,70 @@
+#include "app/category_panel.h"
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+std::string item_image(const char* format, int n) {
+    char name[96];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+bool touched(const engine::Node* node, engine::Vec2 p) {
+    return node && node->bounding_box().contains(p);
+}
+
+void slide_five(Thumbs& thumbs, int first, float x, const Column5& ys, float seconds,
+                const Layout& l) {
+    for (int i = 0; i < 5; ++i)
+        thumbs[first + i]->run_action(engine::move_to(seconds, l.at(x, ys[i])));
+}
+
+void slide_ten(Thumbs& thumbs, float x, const Column10& ys, float seconds, const Layout& l) {
+    for (int n = 1; n <= 10; ++n)
+        thumbs[n]->run_action(engine::move_to(seconds, l.at(x, ys[n - 1])));
+}
+
+void place_ten(Thumbs& thumbs, float x, const Column10& ys, const Layout& l) {
+    for (int n = 1; n <= 10; ++n)
+        thumbs[n]->set_position(l.at(x, ys[n - 1]));
+}
+
+void show_first_page(Thumbs& thumbs, const SlotRows& rows, const Layout& l) {
+    slide_five(thumbs, 1, kSlotX, rows.opening, kThumbSlideSeconds, l);
+}
+
+void flip_to_second_page(Thumbs& thumbs, const SlotRows& rows, const Layout& l) {
+    slide_five(thumbs, 6, kSlotX, rows.next, kThumbSlideSeconds, l);
+    slide_five(thumbs, 1, kParkX, rows.parked_by_next, kThumbSlideSeconds, l);
+}
+
+void flip_to_first_page(Thumbs& thumbs, const SlotRows& rows, const Layout& l) {
+    slide_five(thumbs, 1, kSlotX, rows.back, kThumbSlideSeconds, l);
+    slide_five(thumbs, 6, rows.parked_by_back_x, rows.parked_by_back, kThumbSlideSeconds, l);
+}
+
+void run_item_pulse(engine::Sprite* thumb, float low, float high, float m) {
+    thumb->run_action(
+        engine::sequence(engine::scale_to(0.2f, low * m), engine::scale_to(0.2f, high * m)));
+}
+
+engine::ParticleSystem* start_praise_burst(engine::Node& screen, engine::Vec2 position, float sx,
+                                           float sy, int z) {
+    const PraiseBurst& burst = kPraiseBursts[engine::random_u32() % 3];
+    engine::log("%s", burst.log_line);
+    engine::audio().play_effect(burst.sound);
+    auto particles = engine::ParticleSystem::create(burst.particles);
+    if (!particles)
+        return nullptr;
+    particles->set_position(position);
+    particles->set_scale(sx, sy);
+    return screen.add_child(std::move(particles), z);
+}
+
+} // namespace velmora

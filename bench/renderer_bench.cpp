@@ -1,0 +1,246 @@
+// Frame time of 300 sprites of 20 textures with running actions, through the director and the
+// GLES renderer, against the same quads drawn by a minimal hand-written GLES loop: the limit
+// for this context. Run with SDL_VIDEODRIVER=offscreen; the ratio is printed at the end.
+#include "engine/action.h"
+#include "engine/backends/gles3_renderer.h"
+#include "engine/backends/sdl2_platform.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSprites = 300;
+constexpr int kTextures = 20;
+constexpr int kSide = 64;
+constexpr float kStep = 1.0f / 60.0f;
+
+engine::Image solid_image(int i) {
+    engine::Image image;
+    image.width = image.height = kSide;
+    image.rgba.resize(kSide * kSide * 4);
+    for (int p = 0; p < kSide * kSide; ++p) {
+        image.rgba[p * 4 + 0] = std::uint8_t(40 + 10 * i);
+        image.rgba[p * 4 + 1] = std::uint8_t(200 - 7 * i);
+        image.rgba[p * 4 + 2] = std::uint8_t((p % kSide) * 4);
+        image.rgba[p * 4 + 3] = std::uint8_t(p % 7 == 0 ? 128 : 255);
+    }
+    return image;
+}
+
+// Where sprite i starts: a grid over the design area.
+engine::Vec2 home(int i) { return {40.0f + float(i % 15) * 48.0f, 60.0f + float(i / 15) * 46.0f}; }
+
+struct Context {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+    bool ok = false;
+};
+
+Context& context() {
+    static Context c = [] {
+        Context c;
+        c.platform = engine::make_sdl2_platform();
+        engine::WindowDef def;
+        def.width = 768;
+        def.height = 1024;
+        def.offscreen = true;
+        def.vsync = false;
+        c.ok = c.platform->open(def);
+        if (c.ok)
+            c.renderer = engine::make_gles3_renderer();
+        c.ok = c.ok && c.renderer;
+        return c;
+    }();
+    return c;
+}
+
+double g_director_ms = 0, g_limit_ms = 0;
+
+double mean_ms(std::chrono::steady_clock::duration total, benchmark::IterationCount n) {
+    return std::chrono::duration<double, std::milli>(total).count() / double(n ? n : 1);
+}
+
+void BM_DirectorFrame(benchmark::State& state) {
+    Context& c = context();
+    if (!c.ok) {
+        state.SkipWithError("no GLES context");
+        return;
+    }
+    auto& d = engine::Director::instance();
+    d.reset();
+    d.set_renderer(c.renderer.get());
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    for (int t = 0; t < kTextures; ++t)
+        textures.push_back(d.texture_cache().from_image("t" + std::to_string(t), solid_image(t)));
+    auto scene = engine::Scene::create();
+    for (int i = 0; i < kSprites; ++i) {
+        // Sprites of one texture next to each other, as a screen's items are.
+        auto* s = scene->add_child(engine::Sprite::create(textures[i * kTextures / kSprites]));
+        s->set_position(home(i));
+        s->run_action(engine::repeat_forever(engine::rotate_by(2.0f, 360.0f)));
+        s->run_action(engine::repeat_forever(engine::sequence(
+            engine::move_by(0.5f, {20, 10}), engine::move_by(0.5f, {-20, -10}))));
+    }
+    d.run_with_scene(std::move(scene));
+    d.main_loop(kStep);
+
+    auto total = std::chrono::steady_clock::duration::zero();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        d.main_loop(kStep);
+        glFinish();
+        total += std::chrono::steady_clock::now() - start;
+    }
+    g_director_ms = mean_ms(total, state.iterations());
+    state.counters["draw_calls"] = d.last_frame_stats().draw_calls;
+    state.counters["quads"] = d.last_frame_stats().quads;
+    d.reset();
+}
+
+const char* kVs = R"(#version 300 es
+layout(location = 0) in vec2 p;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 c;
+out vec2 v_uv;
+out vec4 v_c;
+void main() { v_uv = uv; v_c = c; gl_Position = vec4(p / vec2(384.0, 512.0) - 1.0, 0.0, 1.0); }
+)";
+const char* kFs = R"(#version 300 es
+precision mediump float;
+uniform sampler2D t;
+in vec2 v_uv;
+in vec4 v_c;
+out vec4 o;
+void main() { o = texture(t, v_uv) * v_c; }
+)";
+
+GLuint shader(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    return s;
+}
+
+// The same 300 quads, rotating and moving as the actions move them, with nothing between the
+// numbers and GL: one buffer upload and one draw call per texture a frame.
+void BM_HandWrittenLimit(benchmark::State& state) {
+    Context& c = context();
+    if (!c.ok) {
+        state.SkipWithError("no GLES context");
+        return;
+    }
+    GLuint program = glCreateProgram();
+    GLuint vs = shader(GL_VERTEX_SHADER, kVs), fs = shader(GL_FRAGMENT_SHADER, kFs);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLuint textures[kTextures];
+    glGenTextures(kTextures, textures);
+    for (int t = 0; t < kTextures; ++t) {
+        engine::Image image = solid_image(t);
+        glBindTexture(GL_TEXTURE_2D, textures[t]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
+    }
+    GLuint vao, vbo, ibo;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    std::vector<GLuint> indices;
+    for (GLuint q = 0; q < kSprites; ++q)
+        for (GLuint k : {0u, 1u, 2u, 2u, 3u, 0u})
+            indices.push_back(q * 4 + k);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                          reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
+                          reinterpret_cast<void*>(16));
+    glUseProgram(program);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, 768, 1024);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    std::vector<engine::Vertex> vertices(kSprites * 4);
+    double time = 0;
+    auto total = std::chrono::steady_clock::duration::zero();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        time += kStep;
+        float angle = float(time * 180.0 * M_PI / 180.0);
+        float phase = float(std::fmod(time, 1.0));
+        float t = phase < 0.5f ? phase * 2 : 2 - phase * 2;
+        float cs = std::cos(angle) * 32, sn = std::sin(angle) * 32;
+        for (int i = 0; i < kSprites; ++i) {
+            engine::Vec2 p = home(i) + engine::Vec2{20 * t, 10 * t};
+            engine::Vertex* v = &vertices[i * 4];
+            v[0] = {p.x - cs + sn, p.y - sn - cs, 0, 1, 0xFFFFFFFFu};
+            v[1] = {p.x + cs + sn, p.y + sn - cs, 1, 1, 0xFFFFFFFFu};
+            v[2] = {p.x + cs - sn, p.y + sn + cs, 1, 0, 0xFFFFFFFFu};
+            v[3] = {p.x - cs - sn, p.y - sn + cs, 0, 0, 0xFFFFFFFFu};
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(engine::Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        constexpr int kPerTexture = kSprites / kTextures;
+        for (int tex = 0; tex < kTextures; ++tex) {
+            glBindTexture(GL_TEXTURE_2D, textures[tex]);
+            glDrawElements(GL_TRIANGLES, kPerTexture * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::size_t(tex) * kPerTexture * 6 * 4));
+        }
+        glFinish();
+        total += std::chrono::steady_clock::now() - start;
+    }
+    g_limit_ms = mean_ms(total, state.iterations());
+    state.counters["draw_calls"] = kTextures;
+    state.counters["quads"] = kSprites;
+    glDeleteTextures(kTextures, textures);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+}
+
+BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HandWrittenLimit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_director_ms > 0 && g_limit_ms > 0)
+        std::printf("director frame %.3f ms, hand-written limit %.3f ms: ratio %.2f\n",
+                    g_director_ms, g_limit_ms, g_director_ms / g_limit_ms);
+    // The director's textures and the renderer go before the context.
+    engine::Director::instance().reset();
+    context().renderer.reset();
+    context().platform.reset();
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "desktop/host.h"
+
+#include "engine/director.h"
+#include "engine/driver.h"
+#include "engine/log.h"
+
+#include "gles3_renderer.h"
+#include "null_platform.h"
+#include "screenshot.h"
+#include "sdl2_platform.h"
+#include "sdl_mixer_audio.h"
+#include "sdl_ttf_text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A long stall (a debugger, a dragged window) must not fast-forward the game.
+constexpr double kMaxFrameSeconds = 0.1;
+
+engine::WindowDef window_def(const HostOptions& options) {
+    engine::GLContextAttrs attrs = engine::View::gl_context_attrs();
+    engine::WindowDef def;
+    def.width = options.width;
+    def.height = options.height;
+    def.offscreen = options.headless;
+    def.red = attrs.red;
+    def.green = attrs.green;
+    def.blue = attrs.blue;
+    def.alpha = attrs.alpha;
+    def.depth = attrs.depth;
+    def.stencil = attrs.stencil;
+    return def;
+}
+
+bool uses_gl(const HostOptions& options) { return !options.headless || options.render_gl; }
+
+} // namespace
+
+bool open_host(Host& host, const HostOptions& options, std::string* error) {
+    engine::Director& director = engine::Director::instance();
+    host.platform = uses_gl(options) ? engine::make_sdl2_platform() : engine::make_null_platform();
+    if (!host.platform->open(window_def(options))) {
+        *error = options.headless ? "cannot open an off-screen GL context" : "cannot open a window";
+        return false;
+    }
+    host.platform->set_design_size({768, 1024});
+    if (uses_gl(options)) {
+        host.renderer = engine::make_gles3_renderer();
+        if (!host.renderer) {
+            *error = "cannot start the GLES 3 renderer";
+            return false;
+        }
+        director.set_renderer(host.renderer.get());
+        host.has_pixels = true;
+    }
+    if (!options.headless) {
+        host.audio = engine::make_sdl_mixer_audio();
+        if (host.audio)
+            engine::audio().set_backend(host.audio.get());
+    }
+    host.text = engine::make_sdl_ttf_text();
+    director.set_text_rasterizer(host.text.get());
+    return true;
+}
+
+void close_host(Host& host) {
+    engine::Director& director = engine::Director::instance();
+    director.set_text_rasterizer(nullptr);
+    director.set_renderer(nullptr);
+    engine::audio().set_backend(nullptr);
+    host.text.reset();
+    host.audio.reset();
+    host.renderer.reset();
+    host.platform.reset();
+}
+
+void run_window(Host& host) {
+    engine::Director& director = engine::Director::instance();
+    std::vector<engine::PlatformEvent> events;
+    double last = host.platform->seconds();
+    for (;;) {
+        events.clear();
+        host.platform->poll(events);
+        bool quit = false;
+        for (const engine::PlatformEvent& e : events) {
+            using Type = engine::PlatformEvent::Type;
+            if (e.type == Type::quit)
+                quit = true;
+            else if (e.type == Type::did_enter_background)
+                engine::Application::instance()->application_did_enter_background();
+            else if (e.type == Type::will_enter_foreground)
+                engine::Application::instance()->application_will_enter_foreground();
+            else
+                director.queue_input(e);
+        }
+        if (quit)
+            return;
+        if (director.view())
+            director.view()->set_frame_size(host.platform->drawable_size());
+        double now = host.platform->seconds();
+        float dt = float(std::clamp(now - last, 0.0, kMaxFrameSeconds));
+        last = now;
+        director.main_loop(dt);
+        host.platform->swap_buffers();
+        // Without vsync (or while in the background) keep to the animation interval.
+        double spent = host.platform->seconds() - now;
+        double rest = director.animation_interval() - spent;
+        if (rest > 0.002)
+            std::this_thread::sleep_for(std::chrono::duration<double>(rest - 0.001));
+    }
+}
+
+bool run_script(Host& host, const std::string& script, const std::string& screenshot_dir,
+                std::string* error) {
+    auto commands = engine::parse_script(script, error);
+    if (!commands)
+        return false;
+    engine::Driver::Hooks hooks;
+    hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+    hooks.screenshot = [&host, &screenshot_dir](const std::string& file) {
+        if (!host.has_pixels) {
+            engine::log("screenshot %s needs --render gl or a window", file.c_str());
+            return false;
+        }
+        std::string path = screenshot_dir.empty() ? file : screenshot_dir + "/" + file;
+        return engine::save_screenshot(*host.renderer, path);
+    };
+    hooks.print = [](const std::string& text) {
+        std::fputs(text.c_str(), stdout);
+        if (!text.empty() && text.back() != '\n')
+            std::fputc('\n', stdout);
+    };
+    engine::Driver driver(std::move(hooks));
+    return driver.run(*commands, error);
+}

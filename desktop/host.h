@@ -1,0 +1,33 @@
+// The backends of the host program and its window loop.
+#pragma once
+
+#include "desktop/options.h"
+#include "engine/audio.h"
+#include "engine/backend.h"
+
+#include <memory>
+#include <string>
+
+struct Host {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer; // null: the director's null renderer
+    std::unique_ptr<engine::Audio> audio;       // null: the audio engine's NullAudio
+    std::unique_ptr<engine::TextRasterizer> text;
+    bool has_pixels = false; // a GL context: screenshots and captures work
+};
+
+// Opens the window (or the off-screen context, or nothing headless) and attaches the backends
+// to the director and the audio engine. Called once the GL attributes are known.
+bool open_host(Host& host, const HostOptions& options, std::string* error);
+
+// Detaches the backends from the engine and closes them (after shutdown_game()).
+void close_host(Host& host);
+
+// The window's frame loop until the window closes: lifecycle events go to the delegate, input
+// to the director, which runs on the real frame time.
+void run_window(Host& host);
+
+// Runs `script` on the script driver; screenshots go to `screenshot_dir` + name when that is
+// not empty. False (with the reason) when the script is malformed or a screenshot fails.
+bool run_script(Host& host, const std::string& script, const std::string& screenshot_dir,
+                std::string* error);

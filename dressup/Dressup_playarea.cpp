@@ -1,0 +1,110 @@
+// Set-up, praise burst and the ways out of the dress-up screen.
+#include "dressup/Dressup_playarea.h"
+
+#include "app/skeleton.h"
+#include "bridge/AdmobHelper.h"
+#include "dressup/dressup_tables.h"
+#include "engine/audio.h"
+#include "screens/Setting_Playarea.h"
+#include "screens/level_screen.h"
+
+using namespace dressup;
+
+std::unique_ptr<engine::Scene> Dressup_playarea::createScene() {
+    return velmora::wrap_in_scene<Dressup_playarea>();
+}
+
+std::unique_ptr<Dressup_playarea> Dressup_playarea::create() {
+    return engine::Layer::create_screen<Dressup_playarea>();
+}
+
+bool Dressup_playarea::init() {
+    if (!engine::Layer::init())
+        return false;
+    // A lock left on by the previous screen ends here.
+    velmora::switch_on_input(*this);
+
+    const velmora::Layout now = velmora::current_layout();
+    win_size = now.win_size;
+    scale_x = now.scale_x;
+    scale_y = now.scale_y;
+    const velmora::Layout l = layout_of(*this);
+
+    for (const SpriteRow& row : kSprites)
+        this->*row.member =
+            velmora::add_sprite(*this, row.image, l.at(row.x, row.y), scale_x, scale_y, row.z);
+
+    for (const ButtonRow& row : kButtons) {
+        engine::Sprite* button =
+            velmora::add_sprite(*this, row.image, l.at(row.from.x, row.from.y), scale_x, scale_y);
+        button->run_action(engine::move_to(kButtonSlideSeconds, l.at(row.to.x, row.to.y)));
+        this->*row.member = button;
+    }
+
+    side_panel =
+        velmora::add_sprite(*this, "Side-Penal.png", l.at(kSidePanelParked.x, kSidePanelParked.y),
+                            scale_x, scale_y * kSidePanelScaleY);
+    page_next_button =
+        velmora::add_sprite(*this, "dress_up_next_button.png",
+                            l.at(kPageNextParked.x, kPageNextParked.y), scale_x, scale_y);
+    page_back_button =
+        velmora::add_sprite(*this, "dress_up_back_button.png",
+                            l.at(kPageBackParked.x, kPageBackParked.y), scale_x, scale_y);
+
+    for (const Category& c : kCategories) {
+        velmora::Thumbs& thumbs = this->*c.thumbs;
+        for (loop_index = 1; loop_index <= 10; ++loop_index)
+            thumbs[loop_index] =
+                velmora::add_sprite(*this, velmora::item_image(c.thumb_image, loop_index), {},
+                                    scale_x * kThumbScale, scale_y * kThumbScale);
+        velmora::place_ten(thumbs, velmora::kParkX, c.parking_y, l);
+    }
+
+    finish_button =
+        velmora::add_sprite(*this, "Next.png", l.at(kFinishAt.x, kFinishAt.y), scale_x, scale_y);
+    add_child(Setting_Playarea::create(), kSettingsZ);
+    velmora::apply_squash(*this, kSquash, background);
+
+    velmora::register_touch_listener(*this);
+
+    velmora::Button video = velmora::add_button(
+        *this, "video_ads_button.png", velmora::handler(this, &Dressup_playarea::VideoADS_clicked),
+        l.at(kVideoMenuAt.x, kVideoMenuAt.y), l.m(), 100, 1);
+    video_button = video.item;
+    video_menu = video.menu;
+    video_button->run_action(
+        velmora::pulse_forever(engine::scale_to(0.8f, 0.9f), engine::scale_to(0.8f, 1.0f)));
+    return true;
+}
+
+void Dressup_playarea::set_touch_enable(float) {
+    velmora::set_dispatch(true);
+}
+
+void Dressup_playarea::finel_particle(float) {
+    velmora::lock_input(*this, kBurstLockSeconds);
+    // particle_x and particle_y already are screen coordinates: no layout rule.
+    celebration_particle = velmora::start_praise_burst(
+        *this, {float(particle_x), float(particle_y)}, scale_x, scale_y, kBurstZ);
+}
+
+void Dressup_playarea::VideoADS_clicked(engine::Node*) {
+    engine::audio().play_effect("click.mp3");
+    AdmobHelper::showVideo();
+    velmora::lock_input(*this, kVideoLockSeconds);
+}
+
+void Dressup_playarea::on_key_released(engine::KeyCode key) {
+    if (key != engine::KeyCode::back)
+        return;
+    velmora::log_back_key();
+    velmora::go_to<level_screen>();
+}
+
+void Dressup_playarea::touch_moved(engine::Touch& touch) {
+    velmora::scene_point(touch);
+}
+
+void Dressup_playarea::touch_ended(engine::Touch& touch) {
+    velmora::log_touch_end(velmora::scene_point(touch));
+}

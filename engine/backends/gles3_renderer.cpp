@@ -1,0 +1,426 @@
+#include "gles3_renderer.h"
+
+#include "stats_overlay.h"
+
+#include "engine/log.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_texture, v_uv) * v_color;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log("shader does not compile: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link_program() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            log("shader program does not link");
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+class Gles3Renderer final : public Renderer {
+public:
+    ~Gles3Renderer() override;
+    bool init();
+
+    std::uint32_t create_texture(const Image& image) override;
+    void destroy_texture(std::uint32_t handle) override;
+    bool needs_pixels() const override { return true; }
+    void render(const DrawList& list, const RenderPass& pass) override;
+    std::uint32_t create_target(int w, int h, std::uint32_t& texture) override;
+    void destroy_target(std::uint32_t target) override;
+    bool read_pixels(std::uint32_t target, Image& out) override;
+    void draw_stats(const FrameStats& stats) override;
+    FrameStats last_frame() const override { return last_; }
+
+private:
+    struct Target {
+        int width, height;
+        GLuint texture; // 0 once the texture was destroyed
+    };
+    GLuint upload(const Image& image, GLint filter);
+    void window_size(int& w, int& h) const;
+    void reserve_quads(std::size_t quads);
+    void draw(const Vertex* vertices, std::size_t quad_count, const DrawCommand* commands,
+              std::size_t command_count, Size design);
+    GLuint texture_name(std::uint32_t handle) const;
+    void measure_frame();
+
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint u_scale_ = -1, u_offset_ = -1;
+    GLuint white_ = 0, font_ = 0;
+    std::size_t quad_capacity_ = 0;
+    std::vector<GLuint> indices_;
+    std::unordered_set<GLuint> textures_;
+    std::unordered_map<GLuint, Target> targets_;
+    FrameStats last_;
+    std::vector<Vertex> overlay_;
+    std::chrono::steady_clock::time_point last_window_frame_{};
+    double frame_ms_ = 0.0;
+};
+
+bool Gles3Renderer::init() {
+    if (!SDL_GL_GetCurrentContext() && !glGetString(GL_VERSION))
+        return false;
+    program_ = link_program();
+    if (!program_)
+        return false;
+    u_scale_ = glGetUniformLocation(program_, "u_scale");
+    u_offset_ = glGetUniformLocation(program_, "u_offset");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    reserve_quads(1024);
+
+    Image white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    white_ = upload(white, GL_NEAREST);
+    font_ = upload(stats_overlay::font_image(), GL_NEAREST);
+    overlay_.reserve(256);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    return glGetError() == GL_NO_ERROR;
+}
+
+Gles3Renderer::~Gles3Renderer() {
+    // Without a context its objects are gone already.
+    if (!SDL_GL_GetCurrentContext())
+        return;
+    for (auto& [fbo, target] : targets_)
+        glDeleteFramebuffers(1, &fbo);
+    for (GLuint t : textures_)
+        glDeleteTextures(1, &t);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &font_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // An image without pixels (an empty label) becomes one transparent texel.
+    static const std::uint8_t kClear[4] = {0, 0, 0, 0};
+    bool whole = !image.empty() &&
+                 image.rgba.size() >= std::size_t(image.width) * image.height * 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, whole ? image.width : 1, whole ? image.height : 1,
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, whole ? image.rgba.data() : kClear);
+    return name;
+}
+
+std::uint32_t Gles3Renderer::create_texture(const Image& image) {
+    GLuint name = upload(image, GL_LINEAR);
+    textures_.insert(name);
+    return name;
+}
+
+void Gles3Renderer::destroy_texture(std::uint32_t handle) {
+    if (!textures_.erase(handle))
+        return;
+    glDeleteTextures(1, &handle);
+    for (auto& [fbo, target] : targets_)
+        if (target.texture == handle)
+            target.texture = 0;
+}
+
+GLuint Gles3Renderer::texture_name(std::uint32_t handle) const {
+    // Handle 0 and any handle already destroyed draw as plain white.
+    if (handle == font_ || (handle != 0 && textures_.count(handle)))
+        return handle;
+    return white_;
+}
+
+void Gles3Renderer::window_size(int& w, int& h) const {
+    w = h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &w, &h);
+}
+
+void Gles3Renderer::reserve_quads(std::size_t quads) {
+    if (quads <= quad_capacity_)
+        return;
+    std::size_t capacity = quad_capacity_ ? quad_capacity_ : 1024;
+    while (capacity < quads)
+        capacity *= 2;
+    indices_.resize(capacity * 6);
+    for (std::size_t q = 0; q < capacity; ++q) {
+        GLuint base = GLuint(q * 4);
+        GLuint* i = &indices_[q * 6];
+        i[0] = base;
+        i[1] = base + 1;
+        i[2] = base + 2;
+        i[3] = base + 2;
+        i[4] = base + 3;
+        i[5] = base;
+    }
+    glBindVertexArray(vao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)),
+                 indices_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    quad_capacity_ = capacity;
+    indices_.clear();
+    indices_.shrink_to_fit();
+}
+
+void Gles3Renderer::draw(const Vertex* vertices, std::size_t quad_count,
+                         const DrawCommand* commands, std::size_t command_count, Size design) {
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    glUniform2f(u_scale_, 2.0f / design.width, 2.0f / design.height);
+    glUniform2f(u_offset_, -1.0f, -1.0f);
+    if (quad_count == 0)
+        return;
+    reserve_quads(quad_count);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Orphan last use's storage so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quad_capacity_ * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quad_count * 4 * sizeof(Vertex)), vertices);
+
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    GLuint bound = 0;
+    BlendFunc blend;
+    bool blend_set = false;
+    for (std::size_t i = 0; i < command_count; ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.quad_count == 0 || c.first_quad + std::size_t(c.quad_count) > quad_count)
+            continue;
+        GLuint name = texture_name(c.texture);
+        if (name != bound) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            bound = name;
+        }
+        if (!blend_set || !(c.blend == blend)) {
+            // Colour by the command's factors; alpha accumulates as "over", so a render
+            // target's picture keeps a correct coverage.
+            glBlendFuncSeparate(c.blend.src, c.blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            blend = c.blend;
+            blend_set = true;
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(c.quad_count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::size_t(c.first_quad) * 6 * sizeof(GLuint)));
+    }
+}
+
+void Gles3Renderer::measure_frame() {
+    auto now = std::chrono::steady_clock::now();
+    if (last_window_frame_.time_since_epoch().count() != 0) {
+        double ms = std::chrono::duration<double, std::milli>(now - last_window_frame_).count();
+        // Smoothed, so the figure can be read.
+        frame_ms_ = frame_ms_ == 0.0 ? ms : frame_ms_ * 0.9 + ms * 0.1;
+    }
+    last_window_frame_ = now;
+}
+
+void Gles3Renderer::render(const DrawList& list, const RenderPass& pass) {
+    int w = 0, h = 0;
+    if (pass.target == 0) {
+        window_size(w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        auto it = targets_.find(pass.target);
+        if (it == targets_.end() || it->second.texture == 0)
+            return;
+        w = it->second.width;
+        h = it->second.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, pass.target);
+    }
+    if (w <= 0 || h <= 0 || pass.design.width <= 0 || pass.design.height <= 0)
+        return;
+    glViewport(0, 0, w, h);
+    glClearColor(pass.clear[0], pass.clear[1], pass.clear[2], pass.clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    const auto& vertices = list.vertices();
+    const auto& commands = list.commands();
+    draw(vertices.data(), vertices.size() / 4, commands.data(), commands.size(), pass.design);
+
+    if (pass.target == 0) {
+        FrameStats stats;
+        for (const DrawCommand& c : commands)
+            if (c.quad_count > 0) {
+                ++stats.draw_calls;
+                stats.quads += int(c.quad_count);
+            }
+        last_ = stats;
+        measure_frame();
+    }
+}
+
+void Gles3Renderer::draw_stats(const FrameStats& stats) {
+    int w = 0, h = 0;
+    window_size(w, h);
+    if (w <= 0 || h <= 0)
+        return;
+    overlay_.clear();
+    stats_overlay::build(stats, frame_ms_, {float(w), float(h)}, overlay_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    std::size_t quads = overlay_.size() / 4;
+    DrawCommand command;
+    command.texture = font_;
+    command.quad_count = std::uint32_t(quads);
+    draw(overlay_.data(), quads, &command, 1, {float(w), float(h)});
+}
+
+std::uint32_t Gles3Renderer::create_target(int w, int h, std::uint32_t& texture) {
+    texture = 0;
+    if (w <= 0 || h <= 0)
+        return 0;
+    Image blank;
+    blank.width = w;
+    blank.height = h;
+    blank.rgba.assign(std::size_t(w) * h * 4, 0);
+    GLuint tex = upload(blank, GL_LINEAR);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        log("could not make a %d x %d render target", w, h);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        return 0;
+    }
+    textures_.insert(tex);
+    targets_[fbo] = {w, h, tex};
+    texture = tex;
+    return fbo;
+}
+
+void Gles3Renderer::destroy_target(std::uint32_t target) {
+    // The colour texture lives on until destroy_texture: a sprite may still show it.
+    if (targets_.erase(target))
+        glDeleteFramebuffers(1, &target);
+}
+
+bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
+    int w = 0, h = 0;
+    if (target == 0) {
+        window_size(w, h);
+    } else {
+        auto it = targets_.find(target);
+        if (it == targets_.end() || it->second.texture == 0)
+            return false;
+        w = it->second.width;
+        h = it->second.height;
+    }
+    if (w <= 0 || h <= 0)
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(std::size_t(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    flip_rows(out);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> make_gles3_renderer() {
+    auto renderer = std::make_unique<Gles3Renderer>();
+    if (!renderer->init())
+        return nullptr;
+    return renderer;
+}
+
+} // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/director.h"
+
+#include "action_manager.h"
+#include "engine/log.h"
+#include "engine/picture_writer.h"
+#include "null_renderer.h"
+#include "scheduler.h"
+
+namespace engine {
+
+namespace {
+bool g_alive = false;
+GLContextAttrs g_gl_attrs;
+} // namespace
+
+bool services_alive()
+{
+    return g_alive;
+}
+
+void View::set_design_resolution(float width, float height, ResolutionPolicy policy)
+{
+    design_ = {width, height};
+    policy_ = policy;
+}
+
+void View::set_gl_context_attrs(const GLContextAttrs& attrs)
+{
+    g_gl_attrs = attrs;
+}
+
+GLContextAttrs View::gl_context_attrs()
+{
+    return g_gl_attrs;
+}
+
+Director& Director::instance()
+{
+    static Director director;
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()),
+      null_renderer_(std::make_unique<NullRenderer>())
+{
+    g_alive = true;
+}
+
+Director::~Director()
+{
+    // Scenes go first, while the services their nodes unregister from still exist.
+    pending_.reset();
+    has_pending_ = false;
+    running_.reset();
+    retired_.clear();
+    textures_.clear();
+    g_alive = false;
+}
+
+void Director::set_view(std::unique_ptr<View> view)
+{
+    view_ = std::move(view);
+}
+
+Size Director::window_size() const
+{
+    return view_ ? view_->design_resolution() : Size{768, 1024};
+}
+
+void Director::run_with_scene(std::unique_ptr<Scene> scene)
+{
+    replace_scene(std::move(scene));
+}
+
+void Director::replace_scene(std::unique_ptr<Scene> scene)
+{
+    if (!scene)
+        return;
+    // Move first: destroying the earlier pending scene may run code that replaces it again.
+    std::unique_ptr<Scene> unused = std::move(pending_);
+    pending_ = std::move(scene);
+    has_pending_ = true;
+    unused.reset();
+}
+
+Node* Director::running_screen() const
+{
+    if (!running_)
+        return nullptr;
+    const auto& kids = running_->children();
+    return kids.empty() ? nullptr : kids.front();
+}
+
+void Director::queue_input(const PlatformEvent& e)
+{
+    input_.push_back(e);
+}
+
+void Director::retire(std::unique_ptr<Node> node)
+{
+    if (node)
+        retired_.push_back(std::move(node));
+}
+
+void Director::set_renderer(Renderer* r)
+{
+    renderer_ = r;
+}
+
+Renderer& Director::renderer()
+{
+    return renderer_ ? *renderer_ : *null_renderer_;
+}
+
+void Director::swap_scene()
+{
+    if (!has_pending_)
+        return;
+    std::unique_ptr<Scene> old = std::move(running_);
+    running_ = std::move(pending_);
+    has_pending_ = false;
+    if (old) {
+        old->retire_subtree();
+        old.reset();
+    }
+    if (running_) {
+        running_->on_enter();
+        Node* screen = running_screen();
+        trace(std::string("scene ") + (screen ? screen->kind() : running_->kind()));
+    }
+}
+
+void Director::deliver_input()
+{
+    std::vector<PlatformEvent> events;
+    events.swap(input_);
+    dispatcher_.set_design_height(window_size().height);
+    for (const PlatformEvent& e : events) {
+        using T = PlatformEvent::Type;
+        switch (e.type) {
+        case T::touch_began:
+            dispatcher_.dispatch_touch(running_.get(), TouchPhase::began, e.touch_id, e.view);
+            break;
+        case T::touch_moved:
+            dispatcher_.dispatch_touch(running_.get(), TouchPhase::moved, e.touch_id, e.view);
+            break;
+        case T::touch_ended:
+            dispatcher_.dispatch_touch(running_.get(), TouchPhase::ended, e.touch_id, e.view);
+            break;
+        case T::touch_cancelled:
+            dispatcher_.dispatch_touch(running_.get(), TouchPhase::cancelled, e.touch_id, e.view);
+            break;
+        case T::key_pressed:
+            dispatcher_.dispatch_key(running_.get(), e.key, true);
+            break;
+        case T::key_released:
+            dispatcher_.dispatch_key(running_.get(), e.key, false);
+            break;
+        case T::did_enter_background:
+            if (Application* app = Application::instance())
+                app->application_did_enter_background();
+            break;
+        case T::will_enter_foreground:
+            if (Application* app = Application::instance())
+                app->application_will_enter_foreground();
+            break;
+        case T::quit:
+            break;
+        }
+    }
+}
+
+void Director::draw()
+{
+    const Size design = window_size();
+    list_.clear();
+    list_.set_view(Rect(0, 0, design.width, design.height));
+    if (running_)
+        visit_tree(*running_, list_);
+    RenderPass pass;
+    pass.design = design;
+    Renderer& r = renderer();
+    r.render(list_, pass);
+    last_stats_ = r.last_frame();
+    if (stats_)
+        r.draw_stats(last_stats_);
+}
+
+void Director::main_loop(float dt)
+{
+    if (!animating_) {
+        // Stopped in the background: input is dropped, but the way back to the foreground is
+        // not, or the game could never resume.
+        std::vector<PlatformEvent> events;
+        events.swap(input_);
+        for (const PlatformEvent& e : events)
+            if (e.type == PlatformEvent::Type::will_enter_foreground)
+                if (Application* app = Application::instance())
+                    app->application_will_enter_foreground();
+        return;
+    }
+    swap_scene();
+    deliver_input();
+    time_ += double(dt);
+    ++frames_;
+    set_trace_time(time_);
+    actions_->tick(dt);
+    scheduler_->tick(dt);
+    draw();
+    // Freed here, outside every handler that may still be using them.
+    while (!retired_.empty()) {
+        std::vector<std::unique_ptr<Node>> gone;
+        gone.swap(retired_);
+        gone.clear();
+    }
+    PictureWriter::instance().drain_finished([](const std::string& name, std::uint64_t bytes) {
+        trace("file " + name + " " + std::to_string(bytes));
+    });
+}
+
+void Director::reset()
+{
+    pending_.reset();
+    has_pending_ = false;
+    if (running_) {
+        running_->retire_subtree();
+        running_.reset();
+    }
+    retired_.clear();
+    input_.clear();
+    scheduler_ = std::make_unique<Scheduler>();
+    actions_ = std::make_unique<ActionManager>();
+    dispatcher_ = EventDispatcher();
+    textures_.clear();
+    view_.reset();
+    interval_ = 1.0 / 60.0;
+    stats_ = false;
+    animating_ = true;
+    time_ = 0.0;
+    frames_ = 0;
+    set_trace_time(0.0);
+    // The null renderer stays: textures still held outside the tree name it as their owner.
+    renderer_ = nullptr;
+    text_ = nullptr;
+    last_stats_ = {};
+    list_.clear();
+}
+
+} // namespace engine

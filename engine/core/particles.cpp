@@ -1,0 +1,489 @@
+#include "engine/particles.h"
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+// --- reading a description -----------------------------------------------------------------
+
+namespace {
+
+struct RealKey {
+    const char* key;
+    float& (*field)(ParticleConfig&);
+};
+
+// Every plain real of the format, beside the member it fills.
+constexpr RealKey kRealKeys[] = {
+    {"duration", [](ParticleConfig& c) -> float& { return c.duration; }},
+    {"angle", [](ParticleConfig& c) -> float& { return c.angle; }},
+    {"angleVariance", [](ParticleConfig& c) -> float& { return c.angle_var; }},
+    {"speed", [](ParticleConfig& c) -> float& { return c.speed; }},
+    {"speedVariance", [](ParticleConfig& c) -> float& { return c.speed_var; }},
+    {"gravityx", [](ParticleConfig& c) -> float& { return c.gravity.x; }},
+    {"gravityy", [](ParticleConfig& c) -> float& { return c.gravity.y; }},
+    {"radialAcceleration", [](ParticleConfig& c) -> float& { return c.radial_accel; }},
+    {"radialAccelVariance", [](ParticleConfig& c) -> float& { return c.radial_accel_var; }},
+    {"tangentialAcceleration", [](ParticleConfig& c) -> float& { return c.tangential_accel; }},
+    {"tangentialAccelVariance", [](ParticleConfig& c) -> float& { return c.tangential_accel_var; }},
+    {"particleLifespan", [](ParticleConfig& c) -> float& { return c.life; }},
+    {"particleLifespanVariance", [](ParticleConfig& c) -> float& { return c.life_var; }},
+    {"startParticleSize", [](ParticleConfig& c) -> float& { return c.start_size; }},
+    {"startParticleSizeVariance", [](ParticleConfig& c) -> float& { return c.start_size_var; }},
+    {"finishParticleSize", [](ParticleConfig& c) -> float& { return c.end_size; }},
+    {"finishParticleSizeVariance", [](ParticleConfig& c) -> float& { return c.end_size_var; }},
+    {"startColorRed", [](ParticleConfig& c) -> float& { return c.start_color[0]; }},
+    {"startColorGreen", [](ParticleConfig& c) -> float& { return c.start_color[1]; }},
+    {"startColorBlue", [](ParticleConfig& c) -> float& { return c.start_color[2]; }},
+    {"startColorAlpha", [](ParticleConfig& c) -> float& { return c.start_color[3]; }},
+    {"startColorVarianceRed", [](ParticleConfig& c) -> float& { return c.start_color_var[0]; }},
+    {"startColorVarianceGreen", [](ParticleConfig& c) -> float& { return c.start_color_var[1]; }},
+    {"startColorVarianceBlue", [](ParticleConfig& c) -> float& { return c.start_color_var[2]; }},
+    {"startColorVarianceAlpha", [](ParticleConfig& c) -> float& { return c.start_color_var[3]; }},
+    {"finishColorRed", [](ParticleConfig& c) -> float& { return c.end_color[0]; }},
+    {"finishColorGreen", [](ParticleConfig& c) -> float& { return c.end_color[1]; }},
+    {"finishColorBlue", [](ParticleConfig& c) -> float& { return c.end_color[2]; }},
+    {"finishColorAlpha", [](ParticleConfig& c) -> float& { return c.end_color[3]; }},
+    {"finishColorVarianceRed", [](ParticleConfig& c) -> float& { return c.end_color_var[0]; }},
+    {"finishColorVarianceGreen", [](ParticleConfig& c) -> float& { return c.end_color_var[1]; }},
+    {"finishColorVarianceBlue", [](ParticleConfig& c) -> float& { return c.end_color_var[2]; }},
+    {"finishColorVarianceAlpha", [](ParticleConfig& c) -> float& { return c.end_color_var[3]; }},
+    {"rotationStart", [](ParticleConfig& c) -> float& { return c.start_spin; }},
+    {"rotationStartVariance", [](ParticleConfig& c) -> float& { return c.start_spin_var; }},
+    {"rotationEnd", [](ParticleConfig& c) -> float& { return c.end_spin; }},
+    {"rotationEndVariance", [](ParticleConfig& c) -> float& { return c.end_spin_var; }},
+    {"sourcePositionx", [](ParticleConfig& c) -> float& { return c.source_position.x; }},
+    {"sourcePositiony", [](ParticleConfig& c) -> float& { return c.source_position.y; }},
+    {"sourcePositionVariancex",
+     [](ParticleConfig& c) -> float& { return c.source_position_var.x; }},
+    {"sourcePositionVariancey",
+     [](ParticleConfig& c) -> float& { return c.source_position_var.y; }},
+    {"maxRadius", [](ParticleConfig& c) -> float& { return c.max_radius; }},
+    {"maxRadiusVariance", [](ParticleConfig& c) -> float& { return c.max_radius_var; }},
+    {"minRadius", [](ParticleConfig& c) -> float& { return c.min_radius; }},
+    {"minRadiusVariance", [](ParticleConfig& c) -> float& { return c.min_radius_var; }},
+    {"rotatePerSecond", [](ParticleConfig& c) -> float& { return c.rotate_per_second; }},
+    {"rotatePerSecondVariance",
+     [](ParticleConfig& c) -> float& { return c.rotate_per_second_var; }},
+};
+
+constexpr std::uint32_t kGlOne = 1;
+constexpr std::uint32_t kGlOneMinusSrcAlpha = 0x0303;
+
+bool is_blend_factor(double v) {
+    // GL_ZERO, GL_ONE, GL_SRC_COLOR .. GL_SRC_ALPHA_SATURATE, GL_CONSTANT_COLOR .. alpha.
+    return v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0308) || (v >= 0x8001 && v <= 0x8004);
+}
+
+class ConfigReader {
+public:
+    ConfigReader(const PlistValue& root, std::string* error) : root_(root), error_(error) {}
+
+    bool fail(const std::string& why) {
+        if (error_)
+            *error_ = why;
+        return false;
+    }
+
+    // A numeric entry: absent leaves `out` alone; another type or a non-finite value fails.
+    bool number(const char* key, double& out, bool& present) {
+        present = false;
+        const PlistValue* v = root_.find(key);
+        if (!v)
+            return true;
+        if (v->type != PlistValue::Type::real && v->type != PlistValue::Type::integer)
+            return fail(std::string(key) + " is not a number");
+        if (!std::isfinite(v->number) || !std::isfinite(float(v->number)))
+            return fail(std::string(key) + " is not a finite number");
+        out = v->number;
+        present = true;
+        return true;
+    }
+
+    bool real(const char* key, float& out) {
+        double v = 0;
+        bool present = false;
+        if (!number(key, v, present))
+            return false;
+        if (present)
+            out = float(v);
+        return true;
+    }
+
+    bool counts(ParticleConfig& c) {
+        double v = 0;
+        bool present = false;
+        if (!number("maxParticles", v, present))
+            return false;
+        if (present)
+            c.max_particles = int(std::clamp(v, 1.0, double(kMaxParticles)));
+        if (!number("emitterType", v, present))
+            return false;
+        if (present) {
+            if (v != 0 && v != 1)
+                return fail("emitterType must be 0 (gravity) or 1 (radius)");
+            c.emitter_type = int(v);
+        }
+        return true;
+    }
+
+    bool blend(ParticleConfig& c) {
+        const char* keys[] = {"blendFuncSource", "blendFuncDestination"};
+        std::uint32_t* fields[] = {&c.blend.src, &c.blend.dst};
+        for (int i = 0; i < 2; ++i) {
+            double v = 0;
+            bool present = false;
+            if (!number(keys[i], v, present))
+                return false;
+            if (!present)
+                continue;
+            if (!is_blend_factor(v))
+                return fail(std::string(keys[i]) + " is not a blend factor");
+            *fields[i] = std::uint32_t(v);
+        }
+        return true;
+    }
+
+    bool texture_name(ParticleConfig& c) {
+        const PlistValue* v = root_.find("textureFileName");
+        if (!v)
+            return true;
+        if (v->type != PlistValue::Type::string)
+            return fail("textureFileName is not a string");
+        // The name comes from the file: keep only its last component, looked up in the
+        // asset folder, whatever folders it names.
+        if (untrusted_asset_path(v->text).empty())
+            return true;
+        const std::size_t slash = v->text.find_last_of("/\\");
+        std::string base = slash == std::string::npos ? v->text : v->text.substr(slash + 1);
+        if (base == "." || base == "..")
+            base.clear();
+        c.texture_file = std::move(base);
+        return true;
+    }
+
+    bool texture_data(ParticleConfig& c) {
+        const PlistValue* v = root_.find("textureImageData");
+        if (!v)
+            return true;
+        std::string bytes;
+        if (v->type == PlistValue::Type::data) {
+            bytes = v->text;
+        } else if (v->type == PlistValue::Type::string) {
+            if (!decode_base64(v->text, bytes))
+                return fail("textureImageData is not valid base64");
+        } else {
+            return fail("textureImageData is not a string");
+        }
+        if (bytes.empty())
+            return true;
+        std::string image_bytes;
+        if (is_compressed(bytes)) {
+            if (!inflate_capped(bytes, image_bytes))
+                return false;
+        } else {
+            image_bytes = std::move(bytes);
+        }
+        std::string why;
+        if (!decode_image(reinterpret_cast<const std::uint8_t*>(image_bytes.data()),
+                          image_bytes.size(), c.embedded_texture, &why))
+            return fail("textureImageData: " + why);
+        return true;
+    }
+
+private:
+    static bool is_compressed(const std::string& b) {
+        if (b.size() < 2)
+            return false;
+        const unsigned b0 = std::uint8_t(b[0]), b1 = std::uint8_t(b[1]);
+        const bool gzip = b0 == 0x1f && b1 == 0x8b;
+        const bool zlib = (b0 & 0x0f) == 8 && (b0 * 256 + b1) % 31 == 0;
+        return gzip || zlib;
+    }
+
+    // Inflates gzip or zlib data, giving up as soon as the output would pass the cap, so a
+    // small file cannot make us allocate gigabytes.
+    bool inflate_capped(const std::string& in, std::string& out) {
+        z_stream zs{};
+        if (inflateInit2(&zs, 15 + 32) != Z_OK)
+            return fail("textureImageData: inflate could not start");
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        zs.avail_in = uInt(in.size());
+        out.clear();
+        unsigned char chunk[16384];
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            zs.next_out = chunk;
+            zs.avail_out = sizeof chunk;
+            rc = inflate(&zs, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                break;
+            const std::size_t produced = sizeof chunk - zs.avail_out;
+            if (out.size() + produced > kMaxInflatedTextureBytes) {
+                inflateEnd(&zs);
+                return fail("textureImageData inflates beyond " +
+                            std::to_string(kMaxInflatedTextureBytes) + " bytes");
+            }
+            out.append(reinterpret_cast<const char*>(chunk), produced);
+            if (rc == Z_OK && produced == 0 && zs.avail_in == 0) {
+                rc = Z_BUF_ERROR; // input ended before the stream did
+                break;
+            }
+        }
+        inflateEnd(&zs);
+        if (rc != Z_STREAM_END)
+            return fail("textureImageData is not valid compressed data");
+        return true;
+    }
+
+    const PlistValue& root_;
+    std::string* error_;
+};
+
+} // namespace
+
+std::optional<ParticleConfig> parse_particle_config(const PlistValue& root, std::string* error) {
+    ConfigReader reader(root, error);
+    if (root.type != PlistValue::Type::dict) {
+        reader.fail("the top level is not a dict");
+        return std::nullopt;
+    }
+    ParticleConfig c;
+    for (const RealKey& k : kRealKeys)
+        if (!reader.real(k.key, k.field(c)))
+            return std::nullopt;
+    if (!reader.counts(c) || !reader.blend(c) || !reader.texture_name(c) || !reader.texture_data(c))
+        return std::nullopt;
+    return c;
+}
+
+// --- the system ----------------------------------------------------------------------------
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_file) {
+    const std::string path = asset_path(plist_file);
+    if (!file_exists(path)) {
+        log("missing asset: %s", plist_file.c_str());
+        return nullptr;
+    }
+    std::string why;
+    std::optional<PlistValue> root = load_plist(path, &why);
+    std::optional<ParticleConfig> config;
+    if (root)
+        config = parse_particle_config(*root, &why);
+    if (!config) {
+        log("bad particle file: %s: %s", plist_file.c_str(), why.c_str());
+        return nullptr;
+    }
+    auto system = create(*config, plist_file);
+    system->set_position(config->source_position);
+    return system;
+}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config,
+                                                       std::string name) {
+    auto system = std::make_unique<ParticleSystem>();
+    system->config_ = config;
+    system->config_.max_particles = std::clamp(config.max_particles, 1, kMaxParticles);
+    system->file_ = std::move(name);
+    TextureCache& cache = Director::instance().texture_cache();
+    const std::string& file = system->config_.texture_file;
+    const Image& embedded = system->config_.embedded_texture;
+    if (!file.empty() && (embedded.empty() || file_exists(asset_path(file))))
+        system->texture_ = cache.get(file);
+    else if (!embedded.empty())
+        system->texture_ = cache.from_image(system->file_, embedded);
+    // Our pictures are not premultiplied: premultiplied blending would brighten the edges.
+    if (system->config_.blend == BlendFunc{kGlOne, kGlOneMinusSrcAlpha})
+        system->config_.blend = BlendFunc::normal();
+    system->particles_.reserve(std::size_t(system->config_.max_particles));
+    return system;
+}
+
+void ParticleSystem::on_enter() {
+    Node::on_enter();
+    schedule_update();
+}
+
+void ParticleSystem::stop_system() {
+    active_ = false;
+    emit_counter_ = 0;
+}
+
+void ParticleSystem::reset_system() {
+    active_ = true;
+    elapsed_ = 0;
+    emit_counter_ = 0;
+    particles_.clear();
+}
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+float rnd() {
+    return particle_random_minus1_1();
+}
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+} // namespace
+
+void ParticleSystem::emit_one() {
+    const ParticleConfig& c = config_;
+    Particle p{};
+    p.life = std::max(0.0f, c.life + c.life_var * rnd());
+    const float inv_life = p.life > 0 ? 1.0f / p.life : 0.0f;
+
+    p.pos = {c.source_position_var.x * rnd(), c.source_position_var.y * rnd()};
+
+    for (int i = 0; i < 4; ++i) {
+        const float start = clamp01(c.start_color[i] + c.start_color_var[i] * rnd());
+        const float end = clamp01(c.end_color[i] + c.end_color_var[i] * rnd());
+        p.color[i] = start;
+        p.color_delta[i] = (end - start) * inv_life;
+    }
+
+    const float start_size = std::max(0.0f, c.start_size + c.start_size_var * rnd());
+    p.size = start_size;
+    // A finish size of -1 means "keep the start size".
+    if (c.end_size == -1.0f) {
+        p.size_delta = 0;
+    } else {
+        const float end_size = std::max(0.0f, c.end_size + c.end_size_var * rnd());
+        p.size_delta = (end_size - start_size) * inv_life;
+    }
+
+    const float start_spin = c.start_spin + c.start_spin_var * rnd();
+    const float end_spin = c.end_spin + c.end_spin_var * rnd();
+    p.rotation = start_spin;
+    p.rotation_delta = (end_spin - start_spin) * inv_life;
+
+    const float angle = (c.angle + c.angle_var * rnd()) * kDegToRad;
+    if (c.emitter_type == 0) {
+        const float speed = c.speed + c.speed_var * rnd();
+        p.dir = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.radial_accel = c.radial_accel + c.radial_accel_var * rnd();
+        p.tangential_accel = c.tangential_accel + c.tangential_accel_var * rnd();
+    } else {
+        const float start_radius = c.max_radius + c.max_radius_var * rnd();
+        const float end_radius = c.min_radius + c.min_radius_var * rnd();
+        p.radius = start_radius;
+        p.radius_delta = c.min_radius == -1.0f ? 0.0f : (end_radius - start_radius) * inv_life;
+        p.angle = angle;
+        p.degrees_per_second = (c.rotate_per_second + c.rotate_per_second_var * rnd()) * kDegToRad;
+        p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (is_finished()) {
+        if (auto_remove_ && parent() && !is_retired())
+            remove_from_parent();
+        return;
+    }
+    if (dt <= 0)
+        return;
+
+    if (active_) {
+        const float life = std::max(config_.life, 1e-3f);
+        const float interval = life / float(config_.max_particles);
+        const auto capacity = std::size_t(config_.max_particles);
+        if (particles_.size() < capacity)
+            emit_counter_ += dt;
+        while (particles_.size() < capacity && emit_counter_ > interval) {
+            emit_one();
+            emit_counter_ -= interval;
+        }
+        // A full system keeps no backlog: bursts resume at the normal rate.
+        if (particles_.size() >= capacity)
+            emit_counter_ = std::min(emit_counter_, interval);
+        elapsed_ += dt;
+        if (config_.duration >= 0 && elapsed_ > config_.duration)
+            stop_system();
+    }
+
+    const bool gravity_mode = config_.emitter_type == 0;
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.life -= dt;
+        if (p.life <= 0) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        if (gravity_mode) {
+            Vec2 radial;
+            const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+            if (len > 0)
+                radial = {p.pos.x / len, p.pos.y / len};
+            const Vec2 tangential{-radial.y * p.tangential_accel, radial.x * p.tangential_accel};
+            const Vec2 accel = radial * p.radial_accel + tangential + config_.gravity;
+            p.dir = p.dir + accel * dt;
+            p.pos = p.pos + p.dir * dt;
+        } else {
+            p.angle += p.degrees_per_second * dt;
+            p.radius += p.radius_delta * dt;
+            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+        }
+        for (int k = 0; k < 4; ++k)
+            p.color[k] += p.color_delta[k] * dt;
+        p.size = std::max(0.0f, p.size + p.size_delta * dt);
+        p.rotation += p.rotation_delta * dt;
+        ++i;
+    }
+
+    if (is_finished() && auto_remove_ && parent() && !is_retired())
+        remove_from_parent();
+}
+
+namespace {
+
+std::uint32_t pack(float r, float g, float b, float a) {
+    auto byte = [](float v) { return std::uint32_t(std::lround(clamp01(v) * 255.0f)); };
+    return byte(r) | byte(g) << 8 | byte(b) << 16 | byte(a) << 24;
+}
+
+} // namespace
+
+void ParticleSystem::draw(DrawList& list, const Affine& world) const {
+    if (particles_.empty())
+        return;
+    const std::uint32_t handle = texture_ ? texture_->handle : 0;
+    const Color3 tint = color();
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
+    const float fade = opacity() / 255.0f;
+    // Corners bottom-left, bottom-right, top-right, top-left; v = 0 is the image's top row.
+    constexpr float kCornerX[4] = {-1, 1, 1, -1};
+    constexpr float kCornerY[4] = {-1, -1, 1, 1};
+    constexpr float kU[4] = {0, 1, 1, 0};
+    constexpr float kV[4] = {1, 1, 0, 0};
+    for (const Particle& p : particles_) {
+        if (p.size <= 0)
+            continue;
+        const float half = p.size * 0.5f;
+        const Affine local = Affine::translation(p.pos.x, p.pos.y) * Affine::rotation(p.rotation);
+        const Affine to_scene = world * local;
+        const std::uint32_t rgba =
+            pack(p.color[0] * tr, p.color[1] * tg, p.color[2] * tb, p.color[3] * fade);
+        Vertex quad[4];
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 at = to_scene.apply(Vec2{kCornerX[k] * half, kCornerY[k] * half});
+            quad[k] = Vertex{at.x, at.y, kU[k], kV[k], rgba};
+        }
+        list.add_quad(handle, config_.blend, quad);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/picture_writer.h"
+
+#include "engine/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+
+PictureWriter& PictureWriter::instance() {
+    static PictureWriter writer;
+    return writer;
+}
+
+PictureWriter::~PictureWriter() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void PictureWriter::submit(const std::string& path, Image image, bool with_alpha) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bool replaced = false;
+        for (Job& job : queue_) {
+            if (job.path == path) {
+                job.image = std::move(image);
+                job.with_alpha = with_alpha;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            queue_.push_back(Job{path, std::move(image), with_alpha});
+        if (!thread_.joinable() && !stop_)
+            thread_ = std::thread(&PictureWriter::run, this);
+    }
+    wake_.notify_one();
+}
+
+void PictureWriter::wait_idle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!thread_.joinable())
+        return;
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void PictureWriter::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        // At exit the queue is still written out: a capture just taken is not lost.
+        if (queue_.empty())
+            break;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+
+        std::uint64_t bytes = 0;
+        const bool ok = write_png_atomically(job.path, job.image, job.with_alpha, &bytes);
+
+        lock.lock();
+        busy_ = false;
+        if (ok) {
+            const std::size_t slash = job.path.find_last_of('/');
+            finished_.emplace_back(
+                slash == std::string::npos ? job.path : job.path.substr(slash + 1), bytes);
+        }
+        if (queue_.empty())
+            idle_.notify_all();
+    }
+    idle_.notify_all();
+}
+
+namespace {
+
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool PictureWriter::write_png_atomically(const std::string& path, const Image& image,
+                                         bool with_alpha, std::uint64_t* bytes_written) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+
+    std::vector<std::uint8_t> png;
+    if (!encode_png(image, with_alpha, png)) {
+        log("could not save %s: the picture could not be encoded", name.c_str());
+        return false;
+    }
+
+    // Written beside the target and renamed over it: a reader sees the old file or the new
+    // one, never a part of either.
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("could not save %s: %s", name.c_str(), std::strerror(errno));
+        return false;
+    }
+    const char* failed = nullptr;
+    int error = 0;
+    if (!write_all(fd, png.data(), png.size()))
+        failed = "write";
+    else if (::fsync(fd) != 0)
+        failed = "fsync";
+    if (failed)
+        error = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "close";
+        error = errno;
+    }
+    if (!failed && ::rename(temp.c_str(), path.c_str()) != 0) {
+        failed = "rename";
+        error = errno;
+    }
+    if (failed) {
+        ::unlink(temp.c_str());
+        log("could not save %s: %s: %s", name.c_str(), failed, std::strerror(error));
+        return false;
+    }
+    // Make the rename itself durable; a failure here leaves a complete file either way.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    if (bytes_written)
+        *bytes_written = png.size();
+    return true;
+}
+
+} // namespace engine

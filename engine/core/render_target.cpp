@@ -1,0 +1,102 @@
+#include "engine/render_target.h"
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/picture_writer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height) {
+    auto target = std::make_unique<RenderTarget>();
+    target->width_ = std::clamp(width, 1, kMaxImageSide);
+    target->height_ = std::clamp(height, 1, kMaxImageSide);
+    Renderer& renderer = Director::instance().renderer();
+    target->renderer_ = &renderer;
+    std::uint32_t texture_handle = 0;
+    target->target_ = renderer.create_target(target->width_, target->height_, texture_handle);
+
+    auto texture = std::make_shared<Texture>();
+    texture->name = "render target";
+    texture->width = target->width_;
+    texture->height = target->height_;
+    texture->page_width = target->width_;
+    texture->page_height = target->height_;
+    texture->handle = texture_handle;
+    texture->owner = texture_handle != 0 ? &renderer : nullptr;
+    target->texture_ = std::move(texture);
+    return target;
+}
+
+RenderTarget::~RenderTarget() {
+    if (renderer_ && target_ != 0)
+        renderer_->destroy_target(target_);
+}
+
+void RenderTarget::begin() {
+    const Size design = Director::instance().window_size();
+    list_.clear();
+    list_.set_view(Rect(0, 0, design.width, design.height));
+    capturing_ = true;
+}
+
+void RenderTarget::visit(const Node& node) {
+    if (!capturing_)
+        return;
+    const Affine above = node.parent() ? node.parent()->node_to_world() : Affine::identity();
+    visit_tree(node, list_, above);
+}
+
+void RenderTarget::end() {
+    if (!capturing_)
+        return;
+    capturing_ = false;
+    // Target 0 is the window: a renderer that could not make a target draws nowhere.
+    if (renderer_ && target_ != 0) {
+        RenderPass pass;
+        pass.target = target_;
+        pass.design = Director::instance().window_size();
+        std::fill(std::begin(pass.clear), std::end(pass.clear), 0.0f);
+        renderer_->render(list_, pass);
+    }
+    list_.clear();
+}
+
+namespace {
+
+bool is_plain_file_name(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
+    if (!is_plain_file_name(file_name)) {
+        log("could not save %s: not a plain file name", file_name.c_str());
+        return false;
+    }
+    if (!renderer_)
+        return false;
+    Image image;
+    const std::size_t expected = std::size_t(width_) * std::size_t(height_) * 4;
+    const bool read = target_ != 0 && renderer_->read_pixels(target_, image) &&
+                      image.width == width_ && image.height == height_ &&
+                      image.rgba.size() == expected;
+    if (!read) {
+        if (renderer_->needs_pixels()) {
+            log("could not save %s: the picture could not be read", file_name.c_str());
+            return false;
+        }
+        image.width = width_;
+        image.height = height_;
+        image.rgba.assign(expected, 0);
+    }
+    PictureWriter::instance().submit(writable_dir() + "/" + file_name, std::move(image),
+                                     with_alpha);
+    return true;
+}
+
+} // namespace engine

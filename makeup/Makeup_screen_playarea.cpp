@@ -1,0 +1,98 @@
+// Set-up, praise burst and the ways out of the makeup screen.
+#include "makeup/Makeup_screen_playarea.h"
+
+#include "app/skeleton.h"
+#include "bridge/AdmobHelper.h"
+#include "engine/audio.h"
+#include "makeup/makeup_tables.h"
+#include "screens/Setting_Playarea.h"
+#include "screens/level_screen.h"
+
+using namespace makeup;
+
+std::unique_ptr<engine::Scene> Makeup_screen_playarea::createScene() {
+    return velmora::wrap_in_scene<Makeup_screen_playarea>();
+}
+
+std::unique_ptr<Makeup_screen_playarea> Makeup_screen_playarea::create() {
+    return engine::Layer::create_screen<Makeup_screen_playarea>();
+}
+
+bool Makeup_screen_playarea::init() {
+    if (!engine::Layer::init())
+        return false;
+    // A lock left on by the previous screen ends here.
+    velmora::switch_on_input(*this);
+    tool_bar_page = 1;
+
+    const velmora::Layout now = velmora::current_layout();
+    win_size = now.win_size;
+    scale_x = now.scale_x;
+    scale_y = now.scale_y;
+    const velmora::Layout l = layout_of(*this);
+
+    for (const SpriteRow& row : kSprites)
+        this->*row.member = velmora::add_sprite(*this, row.image, l.at(row.x, row.y),
+                                                scale_x * row.kx, scale_y * row.ky, row.z);
+
+    for (const Category& c : kCategories) {
+        velmora::Thumbs& thumbs = this->*c.thumbs;
+        for (loop_index = 1; loop_index <= 10; ++loop_index)
+            thumbs[loop_index] =
+                velmora::add_sprite(*this, velmora::item_image(c.thumb_image, loop_index),
+                                    kThumbBirth, scale_x * c.k, scale_y * c.k);
+        velmora::place_ten(thumbs, velmora::kParkX, c.parking_y, l);
+    }
+
+    add_child(Setting_Playarea::create(), kSettingsZ);
+    velmora::apply_squash(*this, kSquash, background);
+
+    velmora::register_touch_listener(*this);
+    // A keyboard listener of its own that ignores every key: the back key comes through the
+    // keypad handling above.
+    engine::KeyListener keys;
+    keys.on_pressed = [](engine::KeyCode) {};
+    keys.on_released = [](engine::KeyCode) {};
+    engine::Director::instance().event_dispatcher().add_key_listener(this, std::move(keys));
+
+    velmora::Button video =
+        velmora::add_button(*this, "video_ads_button.png",
+                            velmora::handler(this, &Makeup_screen_playarea::VideoADS_clicked),
+                            l.at(kVideoMenuAt.x, kVideoMenuAt.y), l.m(), 100, 1);
+    video_button = video.item;
+    video_menu = video.menu;
+    video_button->run_action(
+        velmora::pulse_forever(engine::scale_to(0.8f, 0.9f), engine::scale_to(0.8f, 1.0f)));
+    return true;
+}
+
+void Makeup_screen_playarea::set_touch_enable(float) {
+    velmora::set_dispatch(true);
+}
+
+void Makeup_screen_playarea::finel_particle(float) {
+    velmora::lock_input(*this, kBurstLockSeconds);
+    celebration_particle = velmora::start_praise_burst(
+        *this, layout_of(*this).at(kBurstAt.x, kBurstAt.y), scale_x, scale_y, kBurstZ);
+}
+
+void Makeup_screen_playarea::VideoADS_clicked(engine::Node*) {
+    engine::audio().play_effect("click.mp3");
+    AdmobHelper::showVideo();
+    velmora::lock_input(*this, kVideoLockSeconds);
+}
+
+void Makeup_screen_playarea::on_key_released(engine::KeyCode key) {
+    if (key != engine::KeyCode::back)
+        return;
+    velmora::log_back_key();
+    velmora::go_to<level_screen>();
+}
+
+void Makeup_screen_playarea::touch_moved(engine::Touch& touch) {
+    velmora::scene_point(touch);
+}
+
+void Makeup_screen_playarea::touch_ended(engine::Touch& touch) {
+    velmora::log_touch_end(velmora::scene_point(touch));
+}

@@ -1,0 +1,102 @@
+// The photo view: the dressed girl on five backgrounds, the camera that captures her into
+// "Image_Save.png" and the completion popup with sharing.
+#pragma once
+
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/particles.h"
+#include "engine/render_target.h"
+#include "engine/sprite.h"
+
+#include <memory>
+
+class photo_view_playarea : public engine::Layer {
+public:
+    // A new scene holding one photo view.
+    static std::unique_ptr<engine::Scene> createScene();
+    // The screen, set up; null when the layer's own initialisation fails.
+    static std::unique_ptr<photo_view_playarea> create();
+
+    const char* kind() const override { return "photo_view_playarea"; }
+
+    // Builds the girl from the pass counts, the buttons, the settings panel and the popup layer.
+    bool init() override;
+
+    // Touch handlers: began runs the background and camera tests and always claims the touch.
+    bool touch_began(engine::Touch& touch);
+    void touch_moved(engine::Touch& touch);
+    void touch_ended(engine::Touch& touch);
+    // The back key returns to the activity chooser.
+    void on_key_released(engine::KeyCode key) override;
+    // Ends an input lock.
+    void set_touch_enable(float);
+
+    // The (never shown) video-ad button: click, the video, and a 0.8 s lock.
+    void VideoADS_clicked(engine::Node* sender);
+
+    // Captures the screen into "Image_Save.png" and opens the popup (runs a tick after the
+    // camera press).
+    void complete_popup(float);
+    // Closes the popup: the frame and the capture go at once, the rest shrinks away.
+    void Cancle_popup(engine::Node* sender);
+    // The dimming item: swallows touches and does nothing else.
+    void complete_bg(engine::Node* sender);
+    // Popup buttons: back to the chooser, sharing and the (never shown) video ad.
+    void level(engine::Node* sender);
+    void facebook(engine::Node* sender);
+    void Twitter(engine::Node* sender);
+    void VideoAd(engine::Node* sender);
+
+    engine::Size win_size;
+    float scale_x = 0;
+    float scale_y = 0;
+    int background_index = 0;
+    engine::Sprite* background = nullptr;
+    engine::ParticleSystem* background_particle = nullptr;
+    engine::Sprite* background_button = nullptr;
+    engine::Sprite* camera_button = nullptr;
+    engine::Sprite* capture_sprite = nullptr;
+    engine::Sprite* phone_frame = nullptr;
+    engine::MenuItemImage* video_button = nullptr;
+    engine::Menu* video_menu = nullptr;
+    engine::Layer* popup_layer = nullptr;
+    engine::MenuItemImage* dim_button = nullptr;
+    engine::Menu* dim_menu = nullptr;
+    engine::MenuItemImage* level_button = nullptr;
+    engine::Menu* level_menu = nullptr;
+    engine::MenuItemImage* facebook_button = nullptr;
+    engine::Menu* facebook_menu = nullptr;
+    engine::MenuItemImage* twitter_button = nullptr;
+    engine::Menu* twitter_menu = nullptr;
+    engine::MenuItemImage* popup_video_button = nullptr;
+    engine::Menu* popup_video_menu = nullptr;
+    engine::MenuItemImage* close_button = nullptr;
+    engine::Menu* close_menu = nullptr;
+    engine::Sprite* eye_lash_sprite = nullptr;
+    engine::Sprite* lips_sprite = nullptr;
+    engine::Sprite* eye_shadow_sprite = nullptr;
+    engine::Sprite* blusher_sprite = nullptr;
+    engine::Sprite* eye_white_sprite = nullptr;
+    engine::Sprite* left_eye_ball_sprite = nullptr;
+    engine::Sprite* right_eye_ball_sprite = nullptr;
+    engine::Sprite* character_sprite = nullptr;
+    engine::Sprite* hair_sprite = nullptr;
+    engine::Sprite* earing_sprite = nullptr;
+    engine::Sprite* neckless_sprite = nullptr;
+    engine::Sprite* dress_sprite = nullptr;
+    engine::Sprite* braclate_sprite = nullptr;
+    engine::Sprite* shoe_sprite = nullptr;
+
+private:
+    void add_look();
+    void add_settings_panel();
+    void add_popup_layer();
+    void add_video_menu();
+
+    void change_background(engine::Vec2 p);
+    void press_camera(engine::Vec2 p);
+
+    void capture_screen(engine::RenderTarget& target);
+    void add_capture(std::unique_ptr<engine::RenderTarget> target);
+    void add_popup_buttons();
+};

@@ -1,0 +1,75 @@
+// Touches of the photo view: the background cycle, the camera, the back key and the video ad.
+#include "photo/photo_view_playarea.h"
+
+#include "app/globals.h"
+#include "app/skeleton.h"
+#include "bridge/AdmobHelper.h"
+#include "engine/audio.h"
+#include "screens/Setting_Playarea.h"
+#include "screens/level_screen.h"
+
+#include <cstdio>
+
+bool photo_view_playarea::touch_began(engine::Touch& touch) {
+    const engine::Vec2 p = velmora::scene_point(touch);
+    change_background(p);
+    press_camera(p);
+    return true;
+}
+
+// Nothing on this screen follows the finger.
+void photo_view_playarea::touch_moved(engine::Touch&) {}
+
+void photo_view_playarea::touch_ended(engine::Touch& touch) {
+    velmora::log_touch_end(velmora::scene_point(touch));
+}
+
+void photo_view_playarea::on_key_released(engine::KeyCode key) {
+    if (key != engine::KeyCode::back)
+        return;
+    velmora::log_back_key();
+    velmora::go_to<level_screen>();
+}
+
+void photo_view_playarea::set_touch_enable(float) {
+    velmora::set_dispatch(true);
+}
+
+void photo_view_playarea::VideoADS_clicked(engine::Node*) {
+    engine::audio().play_effect("click.mp3");
+    AdmobHelper::showVideo();
+    velmora::lock_input(*this, 0.8f);
+}
+
+// Backgrounds 1 to 5 in turn, each change with a burst of its own; earlier bursts stay.
+void photo_view_playarea::change_background(engine::Vec2 p) {
+    if (!background_button->bounding_box().contains(p))
+        return;
+    velmora::lock_input(*this, 0.8f);
+    engine::audio().play_effect("texture_change.mp3");
+    background_button->set_scale(0.9f);
+    background_index = background_index + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "Background-%d.png", background_index);
+    background->set_texture(name);
+    background_particle =
+        add_child(engine::ParticleSystem::create("Complete_Star_Blue_Particle.plist"), 5);
+    if (background_particle) {
+        background_particle->set_position(384.0f * scale_x, 512.0f * scale_y);
+        background_particle->set_scale(scale_x, scale_y);
+    }
+    if (background_index > 4)
+        background_index = 0;
+}
+
+// The camera folds an open settings panel first, so the picture never shows it fanned out.
+void photo_view_playarea::press_camera(engine::Vec2 p) {
+    if (!camera_button->bounding_box().contains(p))
+        return;
+    AdmobHelper::AppLovin_FullAd();
+    class Setting_Playarea* panel = Setting_Playarea1;
+    if (panel && panel->panel_open)
+        panel->panel_clicked(panel->settings_button);
+    engine::audio().play_effect("camera_Click.wav");
+    schedule_once(&photo_view_playarea::complete_popup, 0.0f);
+}

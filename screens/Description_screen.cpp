@@ -1,0 +1,101 @@
+#include "screens/Description_screen.h"
+
+#include "app/skeleton.h"
+#include "bridge/AdmobHelper.h"
+#include "engine/audio.h"
+#include "screens/HelloWorld.h"
+
+using namespace velmora;
+
+namespace {
+
+struct DescriptionLine {
+    const char* text;
+    float font_size;
+    float y;
+};
+
+// Top to bottom; the seventh line is the only one a point smaller.
+constexpr DescriptionLine kLines[9] = {
+    {"Princess Is Waiting For you", 45, 750},
+    {"Dear Girls are you waiting for Velmora", 45, 680},
+    {"Everyone likes to dress,dressup,makeup", 45, 610},
+    {"Every girl like spa makeup and Dressup", 45, 540},
+    {"And Enjoy this Velmora", 45, 470},
+    {"Like Velmora and Dressupup", 45, 400},
+    {"With Amazing Christmas Accessories And", 44, 330},
+    {"Costumes And Ready to look like a", 45, 260},
+    {"Velmora", 45, 190},
+};
+
+constexpr float kLineX = 375.014343f;
+
+} // namespace
+
+Description_screen::~Description_screen() = default;
+
+std::unique_ptr<Description_screen> Description_screen::create() {
+    return engine::Layer::create_screen<Description_screen>();
+}
+
+std::unique_ptr<engine::Scene> Description_screen::createScene() {
+    return wrap_in_scene<Description_screen>();
+}
+
+bool Description_screen::init() {
+    if (!engine::Layer::init())
+        return false;
+    switch_on_input(*this);
+    Layout l = current_layout();
+    win_size = l.win_size;
+    scale_x = l.scale_x;
+    scale_y = l.scale_y;
+    AdmobHelper::showAdFullScreen();
+    background = add_sprite(*this, "main_bg.png", l.at(384, 512), scale_x, scale_y, 0);
+    add_lines();
+
+    Button home = add_button(*this, "Description.png",
+                             handler(this, &Description_screen::Home_clicked),
+                             l.at(75.506287f, 940.273621f), l.m(), 100, 1);
+    home_button = home.item;
+    home_menu = home.menu;
+    home_button->run_action(
+        pulse_forever(engine::scale_to(0.7f, 1.0f), engine::scale_to(0.7f, 1.1f)));
+
+    apply_squash(*this, 0.8f, background);
+    register_touch_listener(*this);
+    return true;
+}
+
+void Description_screen::add_lines() {
+    for (int i = 0; i < 9; ++i) {
+        auto label = engine::Label::create_with_ttf(kLines[i].text, "fonts/Marker Felt.ttf",
+                                                    kLines[i].font_size);
+        if (!label)
+            continue;
+        label->set_text_color({255, 255, 255});
+        label->set_position(kLineX * scale_x, kLines[i].y * scale_y);
+        description_line[i] = add_child(std::move(label), 0);
+    }
+}
+
+// Only the Home button answers on this page; the touch is claimed for the end's log line.
+bool Description_screen::touch_began(engine::Touch&) { return true; }
+
+void Description_screen::touch_moved(engine::Touch&) {}
+
+void Description_screen::touch_ended(engine::Touch& touch) { log_touch_end(scene_point(touch)); }
+
+void Description_screen::on_key_released(engine::KeyCode key) {
+    if (key != engine::KeyCode::back)
+        return;
+    log_back_key();
+    go_to<HelloWorld>();
+}
+
+void Description_screen::Home_clicked(engine::Node*) {
+    engine::audio().play_effect("play_btn.mp3");
+    go_to<HelloWorld>();
+}
+
+void Description_screen::set_touch_enable(float) { set_dispatch(true); }

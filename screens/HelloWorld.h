@@ -1,0 +1,45 @@
+// The title screen: title art, the Play button to the activity chooser, the title settings
+// panel, and the back key asking Java for the exit dialog.
+#pragma once
+
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+
+#include <memory>
+
+class HelloWorld : public engine::Layer {
+public:
+    ~HelloWorld() override;
+    // Set-up: content, full-screen advertisement, settings panel, squash, listener.
+    bool init() override;
+    bool touch_began(engine::Touch& touch);
+    void on_key_released(engine::KeyCode key) override;
+
+    void touch_moved(engine::Touch& touch);
+    void touch_ended(engine::Touch& touch);
+
+    static std::unique_ptr<HelloWorld> create();
+    static std::unique_ptr<engine::Scene> createScene();
+    const char* kind() const override { return "HelloWorld"; }
+
+    // The description button: to the description screen.
+    void Desc_clicked(engine::Node* sender);
+    // The back key starts to work (scheduled 1.0 s after set-up).
+    void set_keypad_enable(float dt);
+    // Ends the input lock.
+    void set_touch_enable(float dt);
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* character_sprite = nullptr;
+    engine::Sprite* logo_sprite = nullptr;
+    engine::Sprite* play_button = nullptr;
+    engine::Sprite* video_button = nullptr;
+    engine::MenuItemImage* desc_button = nullptr;
+    engine::Menu* desc_menu = nullptr;
+
+private:
+    void add_content();
+    void touch_play_button(engine::Vec2 p);
+    void touch_video_button(engine::Vec2 p);
+};

@@ -1,0 +1,111 @@
+#include "screens/Setting_Playarea.h"
+
+#include "app/skeleton.h"
+#include "bridge/AdmobHelper.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "screens/level_screen.h"
+#include "screens/settings_fan.h"
+
+using namespace velmora;
+
+Setting_Playarea::~Setting_Playarea() = default;
+
+std::unique_ptr<Setting_Playarea> Setting_Playarea::create() {
+    return engine::Layer::create_screen<Setting_Playarea>();
+}
+
+std::unique_ptr<engine::Scene> Setting_Playarea::createScene() {
+    return wrap_in_scene<Setting_Playarea>();
+}
+
+engine::MenuItemImage* Setting_Playarea::add_panel_button(const char* file, float scale, int tag) {
+    Layout l = current_layout();
+    Button b = add_button(*this, file, handler(this, &Setting_Playarea::panel_clicked),
+                          l.at(60, 960), scale, 100, tag);
+    panel_menu[tag] = b.menu;
+    return b.item;
+}
+
+bool Setting_Playarea::init() {
+    if (!engine::Layer::init())
+        return false;
+    item_count = 5;
+    fan_direction = fan_right;
+    float m = current_layout().m();
+    menu_button = add_panel_button("Menu-Button.png", m, 2);
+    apply_sound_before_creation();
+    sound_button = add_panel_button(sound_image(), m, 3);
+    apply_sound_after_creation();
+    share_button = add_panel_button("main_Share-Button.png", m, 4);
+    more_button = add_panel_button("More.png", m, 5);
+    // Added last, the gear lies on top of the folded buttons.
+    settings_button = add_panel_button("Setting-Button.png", m * 1.2f, 1);
+    return true;
+}
+
+void Setting_Playarea::panel_clicked(engine::Node* sender) {
+    int tag = sender ? sender->tag() : 0;
+    panel_desable(0);
+    schedule_once(&Setting_Playarea::panel_enable, 1.0f);
+    engine::audio().play_effect("tap_sound.mp3");
+    gear_pressed(tag);
+    menu_pressed(tag);
+    sound_pressed(tag);
+    share_pressed(tag);
+    more_pressed(tag);
+}
+
+void Setting_Playarea::gear_pressed(int tag) {
+    if (tag != 1)
+        return;
+    bool open = !panel_open;
+    panel_open = open;
+    settings_button->run_action(engine::rotate_by(0.5f, open ? 180.0f : -180.0f));
+    move_fan(panel_menu, item_count, fan_direction, open);
+}
+
+void Setting_Playarea::menu_pressed(int tag) {
+    if (tag != 2)
+        return;
+    constexpr PulseStep pulse[] = {{0.2f, 0.9f}, {0.2f, 1.0f}};
+    pulse_once(menu_button, current_layout().m(), pulse, 2);
+    schedule_once(&Setting_Playarea::goto_levelScreen, 0.5f);
+}
+
+void Setting_Playarea::sound_pressed(int tag) {
+    if (tag != 3)
+        return;
+    toggle_sound(sound_button);
+}
+
+void Setting_Playarea::share_pressed(int tag) {
+    if (tag != 4)
+        return;
+    constexpr PulseStep pulse[] = {{0.2f, 0.5f}, {0.2f, 1.0f}};
+    pulse_once(share_button, current_layout().m(), pulse, 2);
+    AdmobHelper::shareApp();
+}
+
+void Setting_Playarea::more_pressed(int tag) {
+    if (tag != 5)
+        return;
+    constexpr PulseStep pulse[] = {{0.3f, 0.5f}, {0.3f, 1.0f}, {0.2f, 1.0f}};
+    pulse_once(more_button, current_layout().m(), pulse, 3);
+    engine::log("More_games");
+    AdmobHelper::moreGames();
+}
+
+void Setting_Playarea::panel_desable(float) {
+    for (int i = 1; i <= item_count; ++i)
+        if (panel_menu[i])
+            panel_menu[i]->set_enabled(false);
+}
+
+void Setting_Playarea::panel_enable(float) {
+    for (int i = 1; i <= item_count; ++i)
+        if (panel_menu[i])
+            panel_menu[i]->set_enabled(true);
+}
+
+void Setting_Playarea::goto_levelScreen(float) { go_to<level_screen>(); }

@@ -1,0 +1,213 @@
+// The spa: a girl's face cleaned with seventeen tools, used in a fixed order, dragged from a
+// sliding strip of tray items at the bottom of the screen.
+#pragma once
+
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+
+#include <memory>
+
+namespace spa {
+struct SpaTool;
+}
+
+class spa_screen_playarea : public engine::Layer {
+public:
+    spa_screen_playarea();
+    ~spa_screen_playarea() override;
+    // Set-up: face, backdrops, working sprites, strip, settings panel, squash, listener and
+    // the video button. False only when the layer's own initialisation fails.
+    bool init() override;
+    // Page buttons first, then the pick-up of the due tool; always claims the touch.
+    bool touch_began(engine::Touch& touch);
+    // The back key leaves for the activity chooser.
+    void on_key_released(engine::KeyCode key) override;
+
+    // The due tool's effect while it is in hand.
+    void touch_moved(engine::Touch& touch);
+    // The release checks of tools 1 to 17, in order, then the three log lines.
+    void touch_ended(engine::Touch& touch);
+
+    static std::unique_ptr<spa_screen_playarea> create();
+    static std::unique_ptr<engine::Scene> createScene();
+    const char* kind() const override { return "spa_screen_playarea"; }
+
+    // Builds the strip with the seventeen tray items and the plate; the argument is unused.
+    void TOOL_PANEL(float dt);
+    // Ends the spa's own input lock.
+    void settouchenable_true(float dt);
+    // Ends the input lock of the video button.
+    void set_touch_enable(float dt);
+    // The praise burst of a finished tool.
+    void complition_particle();
+    // Finishes the face lotion, 5.0 s after its pick-up.
+    void finel_change_var(float dt);
+    // The left cucumber is on: the right one becomes due.
+    void cucumber_method(float dt);
+    // Both cucumbers have rested: they go away and the third shower becomes due.
+    void cucumber_method2(float dt);
+    // Plays a video advertisement.
+    void VideoADS_clicked(engine::Node* sender);
+
+    engine::Size win_size;
+    float scale_x = 0.0f;
+    float scale_y = 0.0f;
+    engine::Sprite* background = nullptr;
+    engine::ParticleSystem* done_particle = nullptr;
+    engine::Sprite* character_sprite = nullptr;
+    engine::Sprite* eye_white_sprite = nullptr;
+    engine::Sprite* lips_sprite = nullptr;
+    engine::Sprite* head_towel_sprite = nullptr;
+    engine::Sprite* left_eye_ball = nullptr;
+    engine::Sprite* right_eye_ball = nullptr;
+    engine::Sprite* dirt_mask = nullptr;
+    engine::Sprite* left_dark_circle = nullptr;
+    engine::Sprite* right_dark_circle = nullptr;
+    engine::Sprite* pimples[7] = {};
+    engine::Sprite* pimple_dots[7] = {};
+    int tool_panel_page = 0;
+    engine::Sprite* panel_next_button = nullptr;
+    engine::Sprite* panel_back_button = nullptr;
+    engine::Sprite* tray_backdrop_upper = nullptr;
+    engine::Sprite* tray_backdrop_lower = nullptr;
+    engine::Sprite* left_brow_hair_1 = nullptr;
+    engine::Sprite* left_brow_hair_2 = nullptr;
+    engine::Sprite* left_brow_hair_3 = nullptr;
+    engine::Sprite* right_brow_hair_1 = nullptr;
+    engine::Sprite* right_brow_hair_2 = nullptr;
+    engine::Sprite* right_brow_hair_3 = nullptr;
+    engine::Sprite* cream_mask_1 = nullptr;
+    engine::Sprite* tray_cream_1 = nullptr;
+    engine::Sprite* cream_applier_1 = nullptr;
+    engine::Sprite* cream_tip_1 = nullptr;
+    int loop_sound_flag = 0;
+    engine::Sprite* tray_shower_1 = nullptr;
+    engine::Sprite* shower_1 = nullptr;
+    engine::Sprite* water_drops[11] = {};
+    engine::Sprite* shower_tip_1 = nullptr;
+    engine::ParticleSystem* shower_spray_1 = nullptr;
+    engine::Sprite* tray_towel_1 = nullptr;
+    engine::Sprite* towel_1 = nullptr;
+    engine::Sprite* tray_eye_dark_remover = nullptr;
+    engine::Sprite* eye_dark_remover = nullptr;
+    engine::Sprite* eye_dark_tip = nullptr;
+    engine::Sprite* tray_pimple_remover = nullptr;
+    engine::Sprite* pimple_remover = nullptr;
+    engine::Sprite* pimple_tip = nullptr;
+    engine::Sprite* tray_dot_remover = nullptr;
+    engine::Sprite* dot_remover = nullptr;
+    engine::Sprite* dot_tip = nullptr;
+    engine::Sprite* tray_tweezer = nullptr;
+    engine::Sprite* tweezer = nullptr;
+    engine::Sprite* tweezer_tip = nullptr;
+    engine::ParticleSystem* brow_particle = nullptr;
+    engine::Sprite* tray_steamer = nullptr;
+    engine::Sprite* steamer = nullptr;
+    engine::Sprite* towel_4 = nullptr;
+    engine::ParticleSystem* steam_particle = nullptr;
+    engine::Sprite* tray_plate = nullptr;
+    engine::Sprite* left_cucumber = nullptr;
+    engine::Sprite* right_cucumber = nullptr;
+    engine::Sprite* cucumber_on_left_eye = nullptr;
+    engine::Sprite* cucumber_on_right_eye = nullptr;
+    engine::Sprite* shower_3 = nullptr;
+    engine::Sprite* towel_3 = nullptr;
+    engine::Sprite* shower_tip_3 = nullptr;
+    engine::Sprite* tray_shower_3 = nullptr;
+    engine::Sprite* tray_towel_3 = nullptr;
+    engine::Sprite* tray_cucumber_1 = nullptr;
+    engine::Sprite* tray_cucumber_2 = nullptr;
+    engine::ParticleSystem* shower_spray_3 = nullptr;
+    engine::Sprite* tray_cream_2 = nullptr;
+    engine::Sprite* cream_applier_2 = nullptr;
+    engine::Sprite* cream_mask_2 = nullptr;
+    engine::Sprite* cream_tip_2 = nullptr;
+    engine::Sprite* tray_shower_2 = nullptr;
+    engine::Sprite* shower_2 = nullptr;
+    engine::Sprite* shower_tip_2 = nullptr;
+    engine::Sprite* tray_towel_2 = nullptr;
+    engine::Sprite* towel_2 = nullptr;
+    engine::ParticleSystem* shower_spray_2 = nullptr;
+    engine::Sprite* tray_towel_4 = nullptr;
+    engine::MenuItemImage* video_button = nullptr;
+    engine::Menu* video_menu = nullptr;
+    engine::Sprite* tray_lotion = nullptr;
+    engine::Sprite* lotion_applier = nullptr;
+    engine::ParticleSystem* lotion_shine = nullptr;
+    engine::ColorLayer* tool_panel = nullptr;
+    int tool_needto_use = 0;
+    int tool_using = 0;
+    float unlock_delay = 0.0f;
+
+private:
+    // Set-up.
+    void add_set_up_rows();
+    void add_pimples();
+    void add_water_drops();
+    void add_settings_panel();
+    void add_video_button();
+
+    // Layout: a design point in window units, and a tool's tray position in the strip.
+    engine::Vec2 at(float x, float y) const { return {x * scale_x, y * scale_y}; }
+    engine::Vec2 tray_position(const spa::SpaTool& tool) const;
+    void put_back_on_tray(const spa::SpaTool& tool);
+
+    // The strip's two recurring actions.
+    void strip_slide();
+    void tray_pulse(engine::Sprite* tray_item);
+
+    // The input lock ended by settouchenable_true; a restarted lock ends `seconds` after the
+    // latest call.
+    void lock_for(float seconds);
+    void relock_for(float seconds);
+
+    // Touch began.
+    void touch_next_button(engine::Vec2 p);
+    void touch_back_button(engine::Vec2 p);
+    void pick_up_due_tool(engine::Vec2 strip_point);
+    void pick_up(const spa::SpaTool& tool);
+
+    // Touch ended: one release check per tool.
+    void release_cream_1();
+    void release_shower_1();
+    void release_towel_1();
+    void release_cream_2();
+    void release_shower_2();
+    void release_towel_2();
+    void release_left_cucumber();
+    void release_right_cucumber();
+    void release_shower_3();
+    void release_towel_3();
+    void release_pimple_remover();
+    void release_dot_remover();
+    void release_tweezer();
+    void release_eye_dark_remover();
+    void release_lotion();
+    void release_steamer();
+    void release_towel_4();
+    void advance_on_release(int next, const char* sound, bool stop_first);
+
+    // Touch moved: one section per kind of tool.
+    void drag_cream(const spa::SpaTool& tool);
+    void drag_shower(const spa::SpaTool& tool);
+    void drag_shower_3(const spa::SpaTool& tool);
+    void drag_towel(const spa::SpaTool& tool);
+    void drag_cucumber(const spa::SpaTool& tool);
+    void drag_remover(const spa::SpaTool& tool);
+    void drag_tweezer(const spa::SpaTool& tool);
+    void drag_dark_circle_remover(const spa::SpaTool& tool);
+    void drag_lotion(const spa::SpaTool& tool);
+    void drag_steamer(const spa::SpaTool& tool);
+    void start_loop_sound(const char* file, bool stop_first);
+    void place_followers(const spa::SpaTool& tool);
+    void grow_touched_drops(const engine::Sprite* by);
+    void end_of_spa();
+
+    // The conditions the release checks and the finishes test.
+    bool all_drops_at(float scale) const;
+    bool all_targets_at(engine::Sprite* const* targets, int count, float scale) const;
+    bool all_brow_hairs_gone() const;
+    bool both_dark_circles_gone() const;
+};

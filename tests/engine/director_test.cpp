@@ -1,0 +1,197 @@
+#include "fixture.h"
+
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+class DirectorTest : public EngineTest {};
+
+// A screen that records its fate into counters that outlive it.
+struct Screen : Layer {
+    const char* kind() const override { return "Screen"; }
+    int* fired = nullptr;
+    bool* freed = nullptr;
+    ~Screen() override
+    {
+        if (freed)
+            *freed = true;
+    }
+    void tick(float) { ++*fired; }
+};
+
+std::unique_ptr<Scene> scene_with(int* fired, bool* freed)
+{
+    auto scene = Scene::create();
+    Screen* s = scene->add_child(Layer::create_screen<Screen>());
+    s->fired = fired;
+    s->freed = freed;
+    s->schedule_once(&Screen::tick, 0.5f);
+    return scene;
+}
+
+} // namespace
+
+TEST_F(DirectorTest, SecondReplaceInOneFrameWinsAndTheOldSceneGoes)
+{
+    int fired_a = 0, fired_b = 0, fired_c = 0;
+    bool freed_a = false, freed_b = false, freed_c = false;
+    run(scene_with(&fired_a, &freed_a));
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"scene Screen"}));
+    frames(10);
+
+    director().replace_scene(scene_with(&fired_b, &freed_b));
+    director().replace_scene(scene_with(&fired_c, &freed_c));
+    EXPECT_TRUE(freed_b) << "the first pending scene is destroyed unused";
+    EXPECT_FALSE(freed_a) << "the running scene stays until the next frame";
+    frame();
+    EXPECT_TRUE(freed_a);
+    EXPECT_FALSE(freed_c);
+    frames(40);
+    EXPECT_EQ(fired_a, 0) << "the old scene's timer was dropped";
+    EXPECT_EQ(fired_b, 0);
+    EXPECT_EQ(fired_c, 1);
+    EXPECT_EQ(bodies().size(), 2u);
+    EXPECT_EQ(director().running_screen()->kind(), std::string("Screen"));
+}
+
+TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops)
+{
+    Scene* scene = run(Scene::create());
+    std::vector<std::string> order;
+    TouchListener l;
+    l.on_began = [&](Touch&) {
+        order.push_back("touch");
+        return true;
+    };
+    director().event_dispatcher().add_touch_listener(scene, std::move(l));
+    scene->schedule_once_keyed(TimerKey{}, [&](float) { order.push_back("timer"); }, 0);
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::touch_began;
+    e.view = {10, 10};
+    director().queue_input(e);
+    frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"touch", "timer"}));
+
+    const double t = director().game_time();
+    director().stop_animation();
+    director().queue_input(e);
+    frames(5);
+    EXPECT_EQ(director().game_time(), t);
+    director().start_animation();
+    frame();
+    EXPECT_EQ(order.size(), 2u) << "input queued while stopped is dropped";
+    EXPECT_NEAR(director().game_time(), t + kDt, 1e-9);
+}
+
+TEST_F(DirectorTest, DrawBatchesEqualTexturesAndCullsOffScreenQuads)
+{
+    Scene* scene = run(Scene::create());
+    for (float x : {100.0f, 200.0f, 300.0f})
+        scene->add_child(Sprite::create("same.png"))->set_position(x, 500);
+    scene->add_child(Sprite::create("same.png"))->set_position(1500, 500); // parked
+    scene->add_child(ColorLayer::create({10, 20, 30, 40}, 50, 50));
+    scene->add_child(Sprite::create("same.png"))->set_visible(false);
+    frame();
+    EXPECT_EQ(director().last_frame_stats().quads, 4);
+    EXPECT_EQ(director().last_frame_stats().draw_calls, 2);
+}
+
+TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips)
+{
+    DrawList list;
+    Texture tex;
+    tex.width = 10;
+    tex.height = 20;
+    tex.handle = 7;
+    list.add_image(tex, Affine::translation(5, 5), tex.size(), pack_rgba(1, 2, 3, 4), false, true);
+    ASSERT_EQ(list.quad_count(), 1u);
+    const Vertex& bl = list.vertices()[0];
+    const Vertex& tr = list.vertices()[2];
+    EXPECT_EQ(bl.x, 5.0f);
+    EXPECT_EQ(tr.y, 25.0f);
+    EXPECT_EQ(bl.v, 0.0f) << "flipped: the bottom shows the top row";
+    EXPECT_EQ(tr.v, 1.0f);
+    EXPECT_EQ(bl.rgba, 0x04030201u);
+    EXPECT_EQ(list.commands()[0].texture, 7u);
+    // Touching the view's edge still draws; wholly outside does not.
+    list.add_image(tex, Affine::translation(768, 0), tex.size(), 0);
+    list.add_image(tex, Affine::translation(-10.5f, 0), tex.size(), 0);
+    EXPECT_EQ(list.quad_count(), 2u);
+    EXPECT_EQ(list.commands().size(), 1u) << "same texture and blend: one draw call";
+
+    // An atlas frame maps to its part of the page; flipping x swaps the sides.
+    tex.frame = Rect(25, 50, 10, 20);
+    tex.page_width = 100;
+    tex.page_height = 200;
+    list.clear();
+    list.add_image(tex, Affine::identity(), tex.size(), 0, true, false);
+    const auto& v = list.vertices();
+    EXPECT_FLOAT_EQ(v[0].u, 0.35f);
+    EXPECT_FLOAT_EQ(v[1].u, 0.25f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.35f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.25f);
+}
+
+TEST_F(DirectorTest, RetiredNodesAreFreedAtTheEndOfTheFrame)
+{
+    bool freed = false;
+    struct Watched : Node {
+        bool* freed;
+        explicit Watched(bool* f) : freed(f) {}
+        ~Watched() override { *freed = true; }
+    };
+    Scene* scene = run(Scene::create());
+    Node* n = scene->add_child(std::make_unique<Watched>(&freed));
+    n->schedule_once_keyed(TimerKey{}, [n](float) {
+        n->remove_from_parent();
+        n->set_position(1, 1); // still ours until the frame ends
+    }, 0);
+    frame();
+    EXPECT_TRUE(freed);
+}
+
+TEST_F(DirectorTest, LabelWithoutRasterizerEstimatesItsSize)
+{
+    auto label = Label::create_with_ttf("Hello", "fonts/any.ttf", 20);
+    EXPECT_FLOAT_EQ(label->content_size().width, 5 * 0.55f * 20);
+    EXPECT_FLOAT_EQ(label->content_size().height, 1.2f * 20);
+    label->set_string("Hi");
+    EXPECT_FLOAT_EQ(label->content_size().width, 2 * 0.55f * 20);
+    EXPECT_EQ(label->dump_name(), "Hi");
+}
+
+TEST_F(DirectorTest, LabelTakesTheRenderedSize)
+{
+    struct Fixed : TextRasterizer {
+        std::string path;
+        bool render(const std::string& font_path, float, const std::string& text,
+                    Image& out) override
+        {
+            path = font_path;
+            out.width = int(text.size()) * 7;
+            out.height = 13;
+            out.rgba.assign(std::size_t(out.width * out.height * 4), 255);
+            return true;
+        }
+    } raster;
+    director().set_text_rasterizer(&raster);
+    auto label = Label::create_with_ttf("abc", "fonts/x.ttf", 20);
+    EXPECT_EQ(label->content_size(), Size(21, 13));
+    EXPECT_NE(raster.path.find("fonts/x.ttf"), std::string::npos);
+    director().set_text_rasterizer(nullptr);
+}
+
+TEST_F(DirectorTest, WindowSizeIsTheDesignResolution)
+{
+    EXPECT_EQ(director().window_size(), Size(768, 1024));
+    auto view = std::make_unique<View>("Velmora");
+    view->set_design_resolution(640, 960, ResolutionPolicy::exact_fit);
+    director().set_view(std::move(view));
+    EXPECT_EQ(director().window_size(), Size(640, 960));
+    EXPECT_EQ(Layer::create()->content_size(), Size(640, 960));
+}

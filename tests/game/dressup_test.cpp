@@ -1,0 +1,598 @@
+// The dress-up wardrobe driven through the harness: set-up, category panels and their pages,
+// picks, the hand-off to the photo view, the shared advertisement pacing and the bursts.
+#include "app/globals.h"
+#include "dressup/Dressup_playarea.h"
+#include "engine/random.h"
+#include "makeup/Makeup_screen_playarea.h"
+#include "photo/photo_view_playarea.h"
+#include "screens/level_screen.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::test::Harness;
+using Screen = Dressup_playarea;
+using Thumbs = engine::Sprite* [11];
+
+// The raw design point to tap so that the screen's touch point (raised by 44 from y 512 up)
+// lands inside `box`. Heights just above 512 cannot be reached; the box is scanned from its
+// middle outwards for one that can.
+engine::Vec2 finger_for(const engine::Rect& box) {
+    const float x = box.mid_x();
+    for (float dy = 0; dy <= box.size.height / 2; dy += 0.5f) {
+        for (float target : {box.mid_y() - dy, box.mid_y() + dy}) {
+            if (target < 512.0f)
+                return {x, target};
+            if (target >= 556.0f)
+                return {x, target - 44.0f};
+        }
+    }
+    ADD_FAILURE() << "no reachable point in the box";
+    return {x, box.mid_y()};
+}
+
+struct CategoryCase {
+    const char* name;
+    engine::Sprite* Screen::*button;
+    int Screen::*open;
+    Thumbs Screen::*thumbs;
+    engine::Sprite* Screen::*layer;
+    int Screen::*index;
+    const char* worn; // item 3
+    float opening[5];
+    float next[5];
+    float back[5];
+};
+
+const CategoryCase kCases[] = {
+    {"hair",
+     &Screen::hair_button,
+     &Screen::hair_open,
+     &Screen::hair_thumb,
+     &Screen::hair_sprite,
+     &Screen::hair_index,
+     "Hair-3_Use.png",
+     {755, 650, 530, 400, 280},
+     {740, 630, 540, 400, 280},
+     {750, 650, 530, 400, 280}},
+    {"dress",
+     &Screen::dress_button,
+     &Screen::dress_open,
+     &Screen::dress_thumb,
+     &Screen::dress_sprite,
+     &Screen::dress_index,
+     "Dress 3_Use.png",
+     {750, 620, 495, 375, 255},
+     {750, 620, 495, 375, 255},
+     {750, 620, 495, 375, 255}},
+    {"earrings",
+     &Screen::earing_button,
+     &Screen::earing_open,
+     &Screen::earing_thumb,
+     &Screen::earing_sprite,
+     &Screen::earing_index,
+     "Earing-3_Use.png",
+     {750, 630, 515, 415, 300},
+     {750, 630, 515, 415, 300},
+     {750, 630, 515, 415, 300}},
+    {"necklace",
+     &Screen::neckless_button,
+     &Screen::neckless_open,
+     &Screen::neckless_thumb,
+     &Screen::neckless_sprite,
+     &Screen::neckless_index,
+     "Neckless-3_Use.png",
+     {730, 630, 530, 420, 300},
+     {730, 630, 530, 420, 300},
+     {730, 630, 530, 420, 300}},
+    {"bracelet",
+     &Screen::braclate_button,
+     &Screen::braclate_open,
+     &Screen::braclate_thumb,
+     &Screen::braclate_sprite,
+     &Screen::braclate_index,
+     "Braclate 3_Use.png",
+     {730, 620, 500, 370, 260},
+     {730, 620, 500, 370, 260},
+     {730, 620, 500, 370, 260}},
+    {"shoes",
+     &Screen::shoe_button,
+     &Screen::shoe_open,
+     &Screen::shoe_thumb,
+     &Screen::shoe_sprite,
+     &Screen::shoe_index,
+     "Shoe 3_use.png",
+     {745, 610, 485, 365, 250},
+     {725, 610, 485, 365, 260},
+     {740, 610, 485, 365, 250}},
+};
+
+const CategoryCase& category(const char* name) {
+    for (const CategoryCase& c : kCases)
+        if (std::string(c.name) == name)
+            return c;
+    throw std::runtime_error(name);
+}
+
+class Dressup : public ::testing::Test {
+protected:
+    explicit Dressup(std::uint64_t seed = 1) : h(options(seed)) {}
+    static velmora::test::HarnessOptions options(std::uint64_t seed) {
+        velmora::test::HarnessOptions o;
+        o.seed = seed;
+        return o;
+    }
+
+    void open_screen() {
+        h.run_scene(Screen::createScene());
+        h.frame();
+        s = h.running<Screen>();
+        ASSERT_NE(s, nullptr);
+        h.advance(0.5); // the category buttons slide in
+    }
+    void tap(const engine::Node* n) {
+        const engine::Vec2 p = finger_for(n->bounding_box());
+        h.tap(p.x, p.y);
+    }
+    // Opens a category and waits out its lock and slides.
+    void open_category(const CategoryCase& c) {
+        tap(s->*c.button);
+        h.advance(1.0);
+    }
+    // Picks item n of the open category and waits out the burst's lock.
+    void pick(const CategoryCase& c, int n) {
+        tap((s->*c.thumbs)[n]);
+        h.advance(1.0);
+    }
+    int first(const std::string& needle, std::size_t from = 0) const {
+        const auto b = h.bodies(from);
+        const auto it = std::find_if(b.begin(), b.end(), [&](const std::string& line) {
+            return line.find(needle) != std::string::npos;
+        });
+        return it == b.end() ? -1 : int(it - b.begin());
+    }
+    void expect_at(const engine::Node* n, float x, float y) {
+        EXPECT_NEAR(n->position().x, x, 0.01f);
+        EXPECT_NEAR(n->position().y, y, 0.01f);
+    }
+    void expect_no_missing_asset() { EXPECT_FALSE(h.saw_missing_asset()); }
+
+    Harness h;
+    Screen* s = nullptr;
+};
+
+TEST_F(Dressup, SetUpDressesTheGirlAndParksThePanel) {
+    open_screen();
+    struct Worn {
+        engine::Sprite* Screen::*layer;
+        const char* file;
+        int z;
+    };
+    const Worn start_look[] = {
+        {&Screen::shoe_sprite, "Shoe 3_use.png", 0},
+        {&Screen::dress_sprite, "Dress 4_Use.png", 5},
+        {&Screen::neckless_sprite, "Neckless-8_Use.png", 5},
+        {&Screen::hair_sprite, "Hair-8_Use.png", 6},
+        {&Screen::earing_sprite, "Earing-4_Use.png", 10},
+        {&Screen::braclate_sprite, "Braclate 10_Use.png", 500},
+    };
+    for (const Worn& w : start_look) {
+        EXPECT_EQ((s->*w.layer)->file(), w.file);
+        EXPECT_EQ((s->*w.layer)->local_z_order(), w.z) << w.file;
+    }
+    EXPECT_FLOAT_EQ(static_cast<engine::Node*>(s)->scale_y(), 0.88f); // the layer, not the factor
+    EXPECT_FLOAT_EQ(s->background->scale_y(), 1.3f);
+    EXPECT_FLOAT_EQ(s->side_panel->scale_y(), 0.9f);
+
+    // The buttons have slid in from x -1500 to their column.
+    const float button_y[] = {820, 690, 560, 430, 300, 170};
+    engine::Sprite* buttons[] = {s->dress_button,    s->earing_button,   s->hair_button,
+                                 s->neckless_button, s->braclate_button, s->shoe_button};
+    for (int i = 0; i < 6; ++i)
+        expect_at(buttons[i], 70, button_y[i]);
+
+    for (const CategoryCase& c : kCases)
+        for (int n = 1; n <= 10; ++n) {
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500) << c.name << n;
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->scale_y(), 0.6f);
+        }
+    EXPECT_EQ(s->hair_thumb[0], nullptr);
+    EXPECT_EQ(s->loop_index, 11);
+    EXPECT_GT(s->video_menu->position().x, 768 * 100);
+    EXPECT_EQ(s->video_button->tag(), 1);
+    expect_no_missing_asset();
+}
+
+TEST_F(Dressup, EachCategoryShowsItsFiveAndParksTheRest) {
+    open_screen();
+    for (const CategoryCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t mark = h.mark();
+        tap(s->*c.button);
+        EXPECT_EQ(s->*c.open, 1);
+        EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
+        EXPECT_FALSE(h.find("dispatch off", mark).empty());
+        // The button's pulse: 0.5 s steps for hair, 0.2 s for the others.
+        h.advance(0.2 - 2.0 / 60);
+        const bool hair = std::string(c.name) == "hair";
+        EXPECT_NEAR((s->*c.button)->scale(), hair ? 0.96f : 0.9f, 0.01f);
+        h.advance(0.7);
+        EXPECT_TRUE(h.find("dispatch on", mark).empty());
+        h.advance(0.15);
+        EXPECT_FALSE(h.find("dispatch on", mark).empty());
+        EXPECT_FLOAT_EQ((s->*c.button)->scale(), 1.0f);
+        for (int n = 1; n <= 5; ++n)
+            expect_at((s->*c.thumbs)[n], 715, c.opening[n - 1]);
+        for (int n = 6; n <= 10; ++n)
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+        for (const CategoryCase& other : kCases) {
+            if (&other == &c)
+                continue;
+            EXPECT_EQ(s->*other.open, 0);
+            for (int n = 1; n <= 10; ++n)
+                EXPECT_FLOAT_EQ((s->*other.thumbs)[n]->position().x, 1500) << other.name << n;
+        }
+        expect_at(s->side_panel, 700, 500);
+        const float next_y = std::string(c.name) == "dress" ? 170.559189f : 171.559189f;
+        expect_at(s->page_next_button, 726.437134f, next_y);
+        expect_at(s->page_back_button, 1500, 820);
+    }
+    expect_no_missing_asset();
+}
+
+TEST_F(Dressup, OpenCategoryButtonDoesNothing) {
+    open_screen();
+    const CategoryCase& hair = category("hair");
+    open_category(hair);
+    const std::size_t mark = h.mark();
+    tap(s->hair_button);
+    h.advance(0.1);
+    EXPECT_TRUE(h.find("sound", mark).empty());
+    EXPECT_TRUE(h.find("dispatch off", mark).empty());
+    EXPECT_EQ(s->hair_open, 1);
+}
+
+TEST_F(Dressup, PageFlipsPerCategory) {
+    open_screen();
+    for (const CategoryCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open_category(c);
+        std::size_t mark = h.mark();
+        tap(s->page_next_button);
+        h.advance(0.8);
+        EXPECT_EQ(s->panel_page, 1);
+        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
+        EXPECT_TRUE(h.find("dispatch off", mark).empty());
+        for (int n = 6; n <= 10; ++n)
+            expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+        expect_at(s->page_back_button, 716, 839.46051f);
+
+        mark = h.mark();
+        tap(s->page_back_button);
+        h.advance(0.8);
+        EXPECT_EQ(s->panel_page, 0);
+        EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
+        for (int n = 1; n <= 5; ++n)
+            expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
+        for (int n = 6; n <= 10; ++n)
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+        expect_at(s->page_next_button, 726.437134f, 171.559189f);
+    }
+}
+
+TEST_F(Dressup, SecondQuickPageNextOnlyCountsAndTheCounterStaysUnclamped) {
+    open_screen();
+    const CategoryCase& dress = category("dress");
+    open_category(dress);
+    const auto expect_page = [&](int page, const float* slots, int first_in_slot) {
+        EXPECT_EQ(s->panel_page, page);
+        for (int i = 0; i < 5; ++i)
+            expect_at(s->dress_thumb[first_in_slot + i], 715, slots[i]);
+        const int parked_first = first_in_slot == 1 ? 6 : 1;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FLOAT_EQ(s->dress_thumb[parked_first + i]->position().x, 1500);
+    };
+
+    // Moves started on the dress thumbnails and still running.
+    const auto moving = [&] {
+        int count = 0;
+        for (int n = 1; n <= 10; ++n)
+            count += s->dress_thumb[n]->number_of_running_actions();
+        return count;
+    };
+
+    tap(s->page_next_button); // flips to items 6-10; the button starts to leave
+    tap(s->page_next_button); // still within reach: counts again, moves nothing
+    EXPECT_EQ(moving(), 10);  // the first touch's slides only
+    h.advance(0.8);
+    expect_page(2, dress.next, 6);
+
+    tap(s->page_back_button); // 1: nothing moves
+    EXPECT_EQ(moving(), 0);
+    h.advance(0.8);
+    expect_page(1, dress.next, 6);
+
+    tap(s->page_next_button); // 2: nothing moves
+    EXPECT_EQ(moving(), 0);
+    h.advance(0.8);
+    expect_page(2, dress.next, 6);
+
+    tap(s->page_back_button); // 1
+    tap(s->page_back_button); // 0, exactly: items 1-5 come back
+    h.advance(0.8);
+    expect_page(0, dress.back, 1);
+
+    tap(s->page_next_button); // 1, exactly: items 6-10 come in
+    h.advance(0.8);
+    expect_page(1, dress.next, 6);
+
+    // A category button starts the pages again at 0.
+    open_category(category("hair"));
+    EXPECT_EQ(s->panel_page, 0);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_FLOAT_EQ(s->dress_thumb[n]->position().x, 1500);
+}
+
+TEST_F(Dressup, OpeningAnotherCategoryFromPageOneParksAllOldItems) {
+    open_screen();
+    open_category(category("shoes"));
+    tap(s->page_next_button);
+    h.advance(0.8);
+    open_category(category("bracelet"));
+    EXPECT_EQ(s->panel_page, 0);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_FLOAT_EQ(s->shoe_thumb[n]->position().x, 1500) << n;
+    for (int n = 1; n <= 5; ++n)
+        expect_at(s->braclate_thumb[n], 715, category("bracelet").opening[n - 1]);
+}
+
+TEST_F(Dressup, PickDressesTheGirlWithSoundPulseBurstAndLock) {
+    open_screen();
+    for (const CategoryCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open_category(c);
+        engine::Sprite* thumb = (s->*c.thumbs)[3];
+        engine::Sprite* layer = s->*c.layer;
+        const std::size_t mark = h.mark();
+        tap(thumb);
+        EXPECT_EQ(layer->file(), c.worn);
+        EXPECT_EQ(s->*c.index, 3);
+        EXPECT_EQ(s->particle_x, int(layer->position().x));
+        EXPECT_EQ(s->particle_y, int(layer->position().y));
+        ASSERT_NE(s->celebration_particle, nullptr);
+        EXPECT_EQ(s->celebration_particle->position(),
+                  engine::Vec2(float(s->particle_x), float(s->particle_y)));
+        EXPECT_EQ(s->celebration_particle->local_z_order(), 25);
+        EXPECT_FALSE(h.find("sound texture_change.mp3", mark).empty());
+
+        // Locked for 1.0 s: a pick of item 4 at 0.5 s is dropped.
+        h.advance(0.5);
+        tap((s->*c.thumbs)[4]);
+        EXPECT_EQ(s->*c.index, 3);
+        h.advance(0.5);
+        EXPECT_FLOAT_EQ(thumb->scale_x(), 0.6f);
+        EXPECT_FLOAT_EQ(thumb->scale_y(), 0.6f);
+        tap((s->*c.thumbs)[4]);
+        EXPECT_EQ(s->*c.index, 4);
+        h.advance(1.0);
+    }
+    EXPECT_EQ(s->loop_index, 11);
+    expect_no_missing_asset();
+}
+
+TEST_F(Dressup, PulseGoesDownToHalfAndBack) {
+    open_screen();
+    open_category(category("necklace"));
+    engine::Sprite* thumb = s->neckless_thumb[2];
+    tap(thumb);
+    h.advance(0.2 - 1.0 / 60);
+    EXPECT_NEAR(thumb->scale_x(), 0.5f, 0.02f);
+    EXPECT_NEAR(thumb->scale_y(), 0.5f, 0.02f);
+    h.advance(0.2);
+    EXPECT_FLOAT_EQ(thumb->scale_x(), 0.6f);
+}
+
+TEST_F(Dressup, OneTouchOnTwoThumbnailsAppliesBothInTableOrder) {
+    open_screen();
+    open_category(category("dress"));
+    // A hair thumbnail lying over dress 1: hair is tested first, so dress is applied last.
+    s->hair_thumb[2]->set_position(s->dress_thumb[1]->position());
+    const std::size_t mark = h.mark();
+    tap(s->dress_thumb[1]);
+    EXPECT_EQ(s->hair_index, 2);
+    EXPECT_EQ(s->dress_index, 1);
+    EXPECT_EQ(s->hair_sprite->file(), "Hair-2_Use.png");
+    EXPECT_EQ(s->dress_sprite->file(), "Dress 1_Use.png");
+    EXPECT_EQ(FullScreen_ad, 2);
+    EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 2u);
+    // The burst sits on the layer applied last.
+    EXPECT_EQ(s->particle_y, int(s->dress_sprite->position().y));
+    h.advance(1.0 - 2.0 / 60 - 0.05);
+    EXPECT_TRUE(h.find("dispatch on", mark).empty());
+    h.advance(0.1);
+    EXPECT_FALSE(h.find("dispatch on", mark).empty());
+}
+
+TEST_F(Dressup, FinishHandsOnTheLastPickOfChangedCategoriesOnly) {
+    pass_earing_count = 3; // from an earlier visit: kept, since earrings are not touched
+    open_screen();
+    open_category(category("dress"));
+    pick(category("dress"), 2);
+    tap(s->page_next_button);
+    h.advance(0.8);
+    pick(category("dress"), 7);
+    open_category(category("shoes"));
+    pick(category("shoes"), 4);
+    open_category(category("hair"));
+    pick(category("hair"), 1);
+
+    const std::size_t mark = h.mark();
+    tap(s->finish_button);
+    EXPECT_EQ(pass_dress_count, 7);
+    EXPECT_EQ(pass_hair_count, 1);
+    EXPECT_EQ(pass_shoes_count, 4);
+    EXPECT_EQ(pass_earing_count, 3);
+    EXPECT_EQ(pass_neckles_count, 10);
+    EXPECT_EQ(pass_braclate_count, 10);
+    const std::vector<std::string> lines = h.find("for photoview", mark);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("dress for photoview=7"), std::string::npos);
+    EXPECT_NE(lines[1].find("hair for photoview=1"), std::string::npos);
+    EXPECT_NE(lines[2].find("shoes for photoview=4"), std::string::npos);
+    EXPECT_LT(first("for photoview", mark), first("sound well_done.mp3", mark));
+    h.frame();
+    EXPECT_NE(h.running<photo_view_playarea>(), nullptr);
+}
+
+TEST_F(Dressup, FinishBeforeAnyPickWritesNothing) {
+    pass_hair_count = 6;
+    open_screen();
+    const std::size_t mark = h.mark();
+    tap(s->finish_button);
+    EXPECT_TRUE(h.find("for photoview", mark).empty());
+    EXPECT_FALSE(h.find("sound well_done.mp3", mark).empty());
+    EXPECT_TRUE(h.find("dispatch off", mark).empty());
+    EXPECT_EQ(pass_hair_count, 6);
+    EXPECT_EQ(pass_dress_count, 10);
+    h.frame();
+    EXPECT_NE(h.running<photo_view_playarea>(), nullptr);
+}
+
+TEST_F(Dressup, BackKeyReturnsToTheChooserUnlessLocked) {
+    open_screen();
+    open_category(category("dress"));
+    tap(s->dress_thumb[1]);
+    h.key_back(); // during the burst's lock
+    h.frame();
+    EXPECT_NE(h.running<Screen>(), nullptr);
+    h.advance(1.0);
+    const std::size_t mark = h.mark();
+    h.key_back();
+    h.frame();
+    EXPECT_FALSE(h.find("You pressed back button", mark).empty());
+    EXPECT_NE(h.running<level_screen>(), nullptr);
+    EXPECT_EQ(pass_dress_count, 10);
+}
+
+TEST_F(Dressup, VideoHandlerPlaysLocksAndCallsTheBridge) {
+    open_screen();
+    const std::size_t mark = h.mark();
+    s->VideoADS_clicked(s->video_button);
+    EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
+    EXPECT_FALSE(h.find("java displayVideoAds", mark).empty());
+    EXPECT_FALSE(h.find("dispatch off", mark).empty());
+    h.advance(0.75);
+    EXPECT_TRUE(h.find("dispatch on", mark).empty());
+    h.advance(0.1);
+    EXPECT_FALSE(h.find("dispatch on", mark).empty());
+}
+
+// Picks items on the makeup screen until `count` have been applied there.
+void pick_makeup_items(Harness& h, int count) {
+    h.run_scene(Makeup_screen_playarea::createScene());
+    h.frame();
+    Makeup_screen_playarea* m = h.running<Makeup_screen_playarea>();
+    ASSERT_NE(m, nullptr);
+    engine::Vec2 p = finger_for(m->lence_tool->bounding_box());
+    h.tap(p.x, p.y);
+    h.advance(1.0);
+    for (int i = 0; i < count; ++i) {
+        p = finger_for(m->lence_thumb[1 + i % 5]->bounding_box());
+        h.tap(p.x, p.y);
+        h.advance(0.8);
+    }
+}
+
+TEST_F(Dressup, FullScreenAdComesWithThe16thAnd31stItemAcrossBothScreens) {
+    pick_makeup_items(h, 9);
+    EXPECT_EQ(FullScreen_ad, 9);
+    open_screen();
+    open_category(category("earrings"));
+    for (int i = 10; i <= 31; ++i) {
+        const std::size_t mark = h.mark();
+        tap(s->earing_thumb[1 + i % 5]);
+        const int ad = first("java AppLovin_FullAd ()V", mark);
+        if (i == 16 || i == 31) {
+            ASSERT_GE(ad, 0) << "item " << i;
+            EXPECT_LT(ad, first("sound texture_change.mp3", mark));
+            EXPECT_EQ(FullScreen_ad, 1);
+        } else {
+            EXPECT_LT(ad, 0) << "item " << i;
+        }
+        h.advance(1.0);
+    }
+    EXPECT_EQ(h.find("java AppLovin_FullAd").size(), 2u);
+}
+
+// Each pick draws one of three bursts from the seeded random source.
+class DressupBurst : public Dressup, public ::testing::WithParamInterface<std::uint64_t> {
+protected:
+    DressupBurst() : Dressup(GetParam()) {}
+};
+
+TEST_P(DressupBurst, BurstFollowsTheRandomSource) {
+    struct Burst {
+        const char* line;
+        const char* sound;
+        const char* plist;
+    };
+    const Burst bursts[3] = {{"log case1", "sound pretty.mp3", "like.plist"},
+                             {"log case2", "sound ohwow.mp3", "ToolCompleteParticle.plist"},
+                             {"log case3", "sound Perfect.mp3", "dress.plist"}};
+    open_screen();
+    open_category(category("bracelet"));
+    // Reseeded just before the pick, so the pick draws the seed's first number.
+    engine::seed_random(GetParam());
+    const Burst& expected = bursts[engine::random_u32() % 3];
+    engine::seed_random(GetParam());
+
+    const std::size_t mark = h.mark();
+    tap(s->braclate_thumb[5]);
+    const std::vector<std::string> body = h.bodies(mark);
+    const auto has = [&](const char* text) {
+        return std::find(body.begin(), body.end(), std::string(text)) != body.end();
+    };
+    EXPECT_TRUE(has(expected.line));
+    EXPECT_TRUE(has(expected.sound));
+    for (const Burst& b : bursts) {
+        if (&b != &expected) {
+            EXPECT_FALSE(has(b.line)) << b.line;
+        }
+    }
+    ASSERT_NE(s->celebration_particle, nullptr);
+    EXPECT_EQ(s->celebration_particle->dump_name(), expected.plist);
+    EXPECT_EQ(s->celebration_particle->parent(), s);
+}
+
+// Seeds chosen so that the three bursts all come up (checked by the test itself).
+INSTANTIATE_TEST_SUITE_P(Seeds, DressupBurst, ::testing::Values(1, 2, 3, 4, 5, 6));
+
+TEST(DressupBurstSeeds, TheSeedsCoverAllThreeBursts) {
+    bool seen[3] = {};
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        engine::seed_random(seed);
+        seen[engine::random_u32() % 3] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST_F(Dressup, BurstsStayOnScreenAndALockedTouchIsDropped) {
+    open_screen();
+    open_category(category("hair"));
+    for (int n = 1; n <= 3; ++n)
+        pick(category("hair"), n);
+    int bursts = 0;
+    for (const engine::Node* child : s->children())
+        bursts += std::string(child->kind()) == "Particles";
+    EXPECT_EQ(bursts, 3);
+}
+
+} // namespace

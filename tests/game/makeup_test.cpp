@@ -1,0 +1,520 @@
+// The makeup table driven through the harness: the paged tool bar, the category panels and
+// their pages, picks with their pulse, burst and lock, and the ways out.
+#include "app/globals.h"
+#include "engine/files.h"
+#include "makeup/Makeup_screen_playarea.h"
+#include "screens/level_screen.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::test::Harness;
+using Screen = Makeup_screen_playarea;
+using Thumbs = engine::Sprite* [11];
+using SpriteMember = engine::Sprite* Screen::*;
+
+// The raw design point to tap so that the screen's touch point (raised by 44 from y 512 up)
+// lands inside `box`. Heights just above 512 cannot be reached; the box is scanned from its
+// middle outwards for one that can.
+engine::Vec2 finger_for(const engine::Rect& box) {
+    const float x = box.mid_x();
+    for (float dy = 0; dy <= box.size.height / 2; dy += 0.5f) {
+        for (float target : {box.mid_y() - dy, box.mid_y() + dy}) {
+            if (target < 512.0f)
+                return {x, target};
+            if (target >= 556.0f)
+                return {x, target - 44.0f};
+        }
+    }
+    ADD_FAILURE() << "no reachable point in the box";
+    return {x, box.mid_y()};
+}
+
+bool on_screen(const engine::Node* n) {
+    return n->bounding_box().intersects(engine::Rect(0, 0, 768, 1024));
+}
+
+struct CategoryCase {
+    const char* name;
+    SpriteMember icon;
+    int Screen::*open;
+    Thumbs Screen::*thumbs;
+    SpriteMember layer;
+    int tool_bar_page;
+    const char* sound;
+    const char* worn; // item 3
+    float pulse_low, pulse_high;
+    float opening[5];
+    float next[5];
+    float back[5];
+    float back_park_x;
+};
+
+const CategoryCase kCases[] = {
+    {"lenses",
+     &Screen::lence_tool,
+     &Screen::lence_open,
+     &Screen::lence_thumb,
+     &Screen::eye_ball_sprite,
+     1,
+     "tap_sound.mp3",
+     "Lence 3_Use.png",
+     0.8f,
+     1,
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     7150},
+    {"hair",
+     &Screen::comb_tool,
+     &Screen::hair_open,
+     &Screen::hair_thumb,
+     &Screen::hair_sprite,
+     2,
+     "tap_sound.mp3",
+     "makeupHair 3_Use.png",
+     0.5f,
+     0.6f,
+     {925, 810, 695, 580, 465},
+     {915, 800, 685, 570, 455},
+     {925, 810, 695, 580, 465},
+     1500},
+    {"eyelashes",
+     &Screen::eye_lash_tool,
+     &Screen::eye_lash_open,
+     &Screen::eye_lash_thumb,
+     &Screen::eye_lash_sprite,
+     1,
+     "tap_sound.mp3",
+     "Eye Lash 3_Use.png",
+     0.5f,
+     0.8f,
+     {915, 810, 695, 580, 465},
+     {920, 810, 695, 580, 465},
+     {915, 810, 695, 580, 465},
+     1500},
+    {"eye shadow",
+     &Screen::eye_shadow_tool,
+     &Screen::eye_shadow_open,
+     &Screen::eye_shadow_thumb,
+     &Screen::eye_shadow_sprite,
+     1,
+     "tap_sound.mp3",
+     "Eye Shadow 3_Use.png",
+     0.5f,
+     0.7f,
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     1500},
+    {"lips",
+     &Screen::lipstick_tool,
+     &Screen::lip_open,
+     &Screen::lip_thumb,
+     &Screen::lips_sprite,
+     2,
+     "tap_sound.mp3",
+     "Lips 3_Use.png",
+     0.5f,
+     1,
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     1500},
+    {"blusher",
+     &Screen::blusher_tool,
+     &Screen::blusher_open,
+     &Screen::blusher_thumb,
+     &Screen::blusher_sprite,
+     2,
+     "tap_sound.mp3",
+     "Blusher 3_Use.png",
+     0.5f,
+     1,
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     1500},
+    {"earrings",
+     &Screen::earing_tool,
+     &Screen::earing_open,
+     &Screen::earing_thumb,
+     &Screen::earing_sprite,
+     3,
+     "click.mp3",
+     "Earing 3_Use.png",
+     0.5f,
+     1,
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     {925, 810, 695, 580, 465},
+     1500},
+    {"necklaces",
+     &Screen::neckless_tool,
+     &Screen::neckless_open,
+     &Screen::neckless_thumb,
+     &Screen::neckless_sprite,
+     3,
+     "tap_sound.mp3",
+     "Neckless 3_Use.png",
+     0.3f,
+     0.5f,
+     {925, 810, 695, 580, 465},
+     {915, 810, 695, 580, 450},
+     {920, 810, 695, 580, 465},
+     1500},
+};
+
+const CategoryCase& category(const std::string& name) {
+    for (const CategoryCase& c : kCases)
+        if (name == c.name)
+            return c;
+    throw std::runtime_error(name);
+}
+
+class Makeup : public ::testing::Test {
+protected:
+    void open_screen() {
+        h.run_scene(Screen::createScene());
+        h.frame();
+        s = h.running<Screen>();
+        ASSERT_NE(s, nullptr);
+    }
+    void tap(const engine::Node* n) {
+        const engine::Vec2 p = finger_for(n->bounding_box());
+        h.tap(p.x, p.y);
+    }
+    // Turns the tool bar until it shows `page` (1 to 3).
+    void turn_to(int page) {
+        for (int tries = 0; tries < 4 && s->tool_bar_page < page; ++tries)
+            tap(s->tool_bar_next_button);
+        for (int tries = 0; tries < 4 && s->tool_bar_page > page; ++tries)
+            tap(s->tool_bar_back_button);
+        ASSERT_EQ(s->tool_bar_page, page);
+    }
+    // Opens a category and waits out its lock and slides.
+    void open_category(const CategoryCase& c) {
+        turn_to(c.tool_bar_page);
+        tap(s->*c.icon);
+        h.advance(0.8);
+    }
+    void expect_at(const engine::Node* n, float x, float y) {
+        EXPECT_NEAR(n->position().x, x, 0.01f);
+        EXPECT_NEAR(n->position().y, y, 0.01f);
+    }
+    std::map<const engine::Node*, engine::Vec2> tool_bar_positions() const {
+        std::map<const engine::Node*, engine::Vec2> at;
+        for (const engine::Node* n :
+             {s->lence_tool, s->eye_lash_tool, s->eye_shadow_tool, s->comb_tool, s->lipstick_tool,
+              s->blusher_tool, s->earing_tool, s->neckless_tool, s->tool_bar_next_button,
+              s->tool_bar_back_button})
+            at[n] = n->position();
+        return at;
+    }
+    int bursts() const {
+        int count = 0;
+        for (const engine::Node* child : s->children())
+            count += std::string(child->kind()) == "Particles";
+        return count;
+    }
+    void expect_no_missing_asset() { EXPECT_FALSE(h.saw_missing_asset()); }
+
+    Harness h;
+    Screen* s = nullptr;
+};
+
+TEST_F(Makeup, SetUpWearsTheStartLookAndParksEverything) {
+    open_screen();
+    EXPECT_EQ(s->tool_bar_page, 1);
+    EXPECT_EQ(s->eye_ball_sprite->file(), "Eye-Ball.png");
+    EXPECT_EQ(s->hair_sprite->file(), "makeupHair 4_Use.png");
+    EXPECT_EQ(s->earing_sprite->local_z_order(), 10);
+    EXPECT_FLOAT_EQ(static_cast<engine::Node*>(s)->scale_y(), 0.85f); // the layer, not the factor
+    EXPECT_FLOAT_EQ(s->background->scale_y(), 1.3f);
+    EXPECT_FLOAT_EQ(s->side_panel->scale_y(), 0.8f);
+    for (const CategoryCase& c : kCases)
+        for (int n = 1; n <= 10; ++n) {
+            const engine::Sprite* thumb = (s->*c.thumbs)[n];
+            EXPECT_FLOAT_EQ(thumb->position().x, 1500) << c.name << n;
+            EXPECT_FLOAT_EQ(thumb->scale_y(), c.pulse_high) << c.name;
+        }
+    EXPECT_EQ(s->lence_thumb[0], nullptr);
+    EXPECT_EQ(s->loop_index, 11);
+    EXPECT_GT(s->video_menu->position().x, 768 * 50);
+    expect_no_missing_asset();
+}
+
+TEST_F(Makeup, EachToolBarPageShowsItsIcons) {
+    open_screen();
+    struct PageCase {
+        int page;
+        std::vector<SpriteMember> shown;
+    };
+    const std::vector<SpriteMember> icons = {&Screen::lence_tool,      &Screen::eye_lash_tool,
+                                             &Screen::eye_shadow_tool, &Screen::comb_tool,
+                                             &Screen::lipstick_tool,   &Screen::blusher_tool,
+                                             &Screen::earing_tool,     &Screen::neckless_tool};
+    const PageCase walk[] = {
+        {1, {&Screen::lence_tool, &Screen::eye_lash_tool, &Screen::eye_shadow_tool}},
+        {2, {&Screen::comb_tool, &Screen::lipstick_tool, &Screen::blusher_tool}},
+        {3, {&Screen::earing_tool, &Screen::neckless_tool}},
+        {2, {&Screen::comb_tool, &Screen::lipstick_tool, &Screen::blusher_tool}},
+        {1, {&Screen::lence_tool, &Screen::eye_lash_tool, &Screen::eye_shadow_tool}},
+    };
+    for (const PageCase& step : walk) {
+        SCOPED_TRACE(step.page);
+        turn_to(step.page);
+        for (SpriteMember icon : icons) {
+            const bool shown =
+                std::find(step.shown.begin(), step.shown.end(), icon) != step.shown.end();
+            EXPECT_EQ(on_screen(s->*icon), shown);
+        }
+        EXPECT_EQ(on_screen(s->tool_bar_next_button), step.page != 3);
+    }
+    EXPECT_EQ(h.find("sound click.mp3").size(), 4u); // one per turn
+    // Back on page 1 after a return: the lipstick came back at 370, the back button rests 10
+    // higher than at set-up.
+    expect_at(s->tool_bar_back_button, -30, 320.334534f);
+    turn_to(2);
+    expect_at(s->lipstick_tool, 380, 230);
+    turn_to(3);
+    turn_to(2);
+    expect_at(s->lipstick_tool, 370, 230);
+    expect_at(s->tool_bar_next_button, 735.422363f, 310.334534f);
+}
+
+TEST_F(Makeup, ToolBarPageIsNotClamped) {
+    open_screen();
+    const auto before = tool_bar_positions();
+    tap(s->tool_bar_back_button); // at x -30, partly on screen
+    EXPECT_EQ(s->tool_bar_page, 0);
+    EXPECT_EQ(tool_bar_positions(), before);
+    tap(s->tool_bar_next_button);
+    EXPECT_EQ(s->tool_bar_page, 1);
+    EXPECT_EQ(tool_bar_positions(), before);
+    tap(s->tool_bar_next_button);
+    EXPECT_EQ(s->tool_bar_page, 2);
+    expect_at(s->comb_tool, 150, 200);
+    expect_at(s->tool_bar_back_button, 30, 310.334534f);
+}
+
+TEST_F(Makeup, TurnThatLandsOnAnIconOpensIt) {
+    open_screen();
+    // Put the forward button where the comb lands on page 2: the same touch turns and opens.
+    s->tool_bar_next_button->set_position(150, 200);
+    const std::size_t mark = h.mark();
+    h.tap(150, 200);
+    EXPECT_EQ(s->tool_bar_page, 2);
+    EXPECT_EQ(s->hair_open, 1);
+    EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
+}
+
+TEST_F(Makeup, EachCategoryShowsItsFiveAndParksTheRest) {
+    open_screen();
+    for (const CategoryCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        turn_to(c.tool_bar_page);
+        const std::size_t mark = h.mark();
+        tap(s->*c.icon);
+        EXPECT_EQ(s->*c.open, 1);
+        EXPECT_EQ(s->panel_page, 0);
+        EXPECT_FALSE(h.find(std::string("sound ") + c.sound, mark).empty());
+        EXPECT_FALSE(h.find("dispatch off", mark).empty());
+        h.advance(0.65);
+        EXPECT_TRUE(h.find("dispatch on", mark).empty());
+        h.advance(0.15);
+        EXPECT_FALSE(h.find("dispatch on", mark).empty());
+        for (int n = 1; n <= 5; ++n)
+            expect_at((s->*c.thumbs)[n], 715, c.opening[n - 1]);
+        for (int n = 6; n <= 10; ++n)
+            EXPECT_GE((s->*c.thumbs)[n]->position().x, 1500);
+        for (const CategoryCase& other : kCases) {
+            if (&other == &c)
+                continue;
+            EXPECT_EQ(s->*other.open, 0);
+            for (int n = 1; n <= 10; ++n)
+                EXPECT_GE((s->*other.thumbs)[n]->position().x, 1500) << other.name << n;
+        }
+        expect_at(s->side_panel, 700, 680);
+        expect_at(s->page_next_button, 725.437134f, &c == &kCases[0] ? 370 : 375);
+        expect_at(s->page_back_button, 1500, 970);
+    }
+    expect_no_missing_asset();
+}
+
+TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
+    open_screen();
+    // Two frames after the touch a slide would have only begun; these jump.
+    open_category(category("hair"));
+    tap(s->lipstick_tool);
+    const float hair_parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+    for (int n = 1; n <= 10; ++n)
+        expect_at(s->hair_thumb[n], 1500, hair_parked[n - 1]);
+    EXPECT_LT(s->lip_thumb[1]->position().x, 1500); // still sliding in
+    h.advance(0.8);
+
+    open_category(category("eyelashes"));
+    turn_to(2);
+    tap(s->comb_tool);
+    const float lashes_parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+    for (int n = 1; n <= 10; ++n)
+        expect_at(s->eye_lash_thumb[n], 1500, lashes_parked[n - 1]);
+}
+
+TEST_F(Makeup, PageFlipsPerCategory) {
+    open_screen();
+    for (const CategoryCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open_category(c);
+        std::size_t mark = h.mark();
+        tap(s->page_next_button);
+        h.advance(0.8);
+        EXPECT_EQ(s->panel_page, 1);
+        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
+        EXPECT_TRUE(h.find("dispatch off", mark).empty());
+        for (int n = 6; n <= 10; ++n)
+            expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+        expect_at(s->page_back_button, 716, 1000);
+        expect_at(s->page_next_button, 1500, 170);
+
+        mark = h.mark();
+        tap(s->page_back_button);
+        h.advance(0.8);
+        EXPECT_EQ(s->panel_page, 0);
+        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
+        for (int n = 1; n <= 5; ++n)
+            expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
+        for (int n = 6; n <= 10; ++n)
+            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, c.back_park_x);
+        expect_at(s->page_next_button, 726.437134f, 370);
+        expect_at(s->page_back_button, 1500, 970);
+    }
+}
+
+TEST_F(Makeup, PickPutsTheItemOnItsLayerWithPulseBurstAndLock) {
+    open_screen();
+    const float m = (s->scale_x + s->scale_y) / 2;
+    for (const CategoryCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open_category(c);
+        engine::Sprite* thumb = (s->*c.thumbs)[3];
+        FullScreen_ad = 0; // far from the advertisement's turn
+        const int ads = FullScreen_ad;
+        const int bursts_before = bursts();
+        const std::size_t mark = h.mark();
+        tap(thumb);
+        EXPECT_EQ((s->*c.layer)->file(), c.worn);
+        EXPECT_EQ(FullScreen_ad, ads + 1);
+        EXPECT_EQ(s->loop_index, 11);
+        EXPECT_FALSE(h.find("sound texture_change.mp3", mark).empty());
+        EXPECT_FALSE(h.find("dispatch off", mark).empty());
+        ASSERT_NE(s->celebration_particle, nullptr);
+        EXPECT_EQ(s->celebration_particle->position(), engine::Vec2(358, 560));
+        EXPECT_EQ(s->celebration_particle->local_z_order(), 5);
+        EXPECT_EQ(bursts(), bursts_before + 1);
+
+        h.advance(0.2 - 2.0 / 60); // the tap itself took two frames
+        EXPECT_NEAR(thumb->scale_x(), c.pulse_low * m, 0.02f);
+        EXPECT_NEAR(thumb->scale_y(), c.pulse_low * m, 0.02f);
+        // Still locked: this pick of item 4 is dropped.
+        tap((s->*c.thumbs)[4]);
+        EXPECT_EQ(FullScreen_ad, ads + 1);
+        h.advance(0.5);
+        EXPECT_FLOAT_EQ(thumb->scale_x(), c.pulse_high * m);
+        EXPECT_FLOAT_EQ(thumb->scale_y(), c.pulse_high * m);
+        EXPECT_FALSE(h.find("dispatch on", mark).empty());
+        tap((s->*c.thumbs)[4]);
+        EXPECT_EQ(FullScreen_ad, ads + 2);
+        h.advance(0.8);
+    }
+    expect_no_missing_asset();
+}
+
+TEST_F(Makeup, OneTouchOnTwoThumbnailsAppliesBoth) {
+    open_screen();
+    open_category(category("lenses"));
+    // A hair thumbnail lying over lens 1: lenses are tested first, hair after.
+    s->hair_thumb[2]->set_position(s->lence_thumb[1]->position());
+    tap(s->lence_thumb[1]);
+    EXPECT_EQ(s->eye_ball_sprite->file(), "Lence 1_Use.png");
+    EXPECT_EQ(s->hair_sprite->file(), "makeupHair 2_Use.png");
+    EXPECT_EQ(FullScreen_ad, 2);
+    EXPECT_EQ(bursts(), 2);
+}
+
+TEST_F(Makeup, ReapplyingTheWornItemRepeatsEverything) {
+    open_screen();
+    open_category(category("blusher"));
+    for (int round = 1; round <= 2; ++round) {
+        const std::size_t mark = h.mark();
+        tap(s->blusher_thumb[1]); // blusher 1 is worn from the start
+        EXPECT_EQ(s->blusher_sprite->file(), "Blusher 1_Use.png");
+        EXPECT_EQ(FullScreen_ad, round);
+        EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
+        EXPECT_FALSE(h.find("dispatch off", mark).empty());
+        EXPECT_EQ(bursts(), round);
+        h.advance(0.1);
+        EXPECT_LT(s->blusher_thumb[1]->scale(), 1.0f);
+        h.advance(0.7);
+    }
+}
+
+TEST_F(Makeup, FailedBurstLoadStillSoundsAndLocks) {
+    open_screen();
+    const std::string assets = engine::asset_dir();
+    const std::filesystem::path empty = std::filesystem::path(h.writable_dir()) / "no_assets";
+    std::filesystem::create_directories(empty);
+    engine::set_asset_dir(empty.string());
+    const std::size_t mark = h.mark();
+    s->finel_particle(0.1f);
+    engine::set_asset_dir(assets);
+
+    EXPECT_EQ(s->celebration_particle, nullptr);
+    EXPECT_EQ(bursts(), 0);
+    const auto body = h.bodies(mark);
+    const bool sound = std::any_of(body.begin(), body.end(), [](const std::string& line) {
+        return line == "sound pretty.mp3" || line == "sound ohwow.mp3" ||
+               line == "sound Perfect.mp3";
+    });
+    EXPECT_TRUE(sound);
+    EXPECT_FALSE(h.find("dispatch off", mark).empty());
+    h.advance(0.65);
+    EXPECT_TRUE(h.find("dispatch on", mark).empty());
+    h.advance(0.1);
+    EXPECT_FALSE(h.find("dispatch on", mark).empty());
+}
+
+TEST_F(Makeup, BackKeyReturnsToTheChooserOnceUnlessLocked) {
+    open_screen();
+    s->VideoADS_clicked(s->video_button);
+    EXPECT_FALSE(h.find("java displayVideoAds").empty());
+    h.key_back(); // during the video lock
+    h.frame();
+    EXPECT_NE(h.running<Screen>(), nullptr);
+    h.advance(0.8);
+    const std::size_t mark = h.mark();
+    h.key_back();
+    h.frame();
+    // The screen's own keyboard listener ignores keys: the back key acts once.
+    EXPECT_EQ(h.find("You pressed back button", mark).size(), 1u);
+    EXPECT_NE(h.running<level_screen>(), nullptr);
+}
+
+TEST_F(Makeup, TouchEndLogsTheScenePoint) {
+    open_screen();
+    const std::size_t mark = h.mark();
+    h.tap(100, 600);
+    EXPECT_FALSE(h.find("x= 100.000000  y = 600.000000", mark).empty());
+}
+
+} // namespace

@@ -1,0 +1,403 @@
+// The spa driven through the harness: the whole treatment, the strip's page buttons and the
+// edge cases of pick-up, release, dragging and the timers.
+
+#include "app/globals.h"
+#include "screens/Setting_Playarea.h"
+#include "spa/spa_screen_playarea.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spa_test {
+
+using Screen = spa_screen_playarea;
+using SpriteRef = engine::Sprite* Screen::*;
+using engine::Vec2;
+
+// Somewhere on the face, away from the strip, the page buttons and the panel.
+constexpr Vec2 kNeutral{384, 450};
+// Where a held tool touches none of the face's targets.
+constexpr Vec2 kRest{700, 120};
+
+inline Vec2 centre(const engine::Node* n) {
+    engine::Rect b = n->bounding_box();
+    return {b.mid_x(), b.mid_y()};
+}
+
+// Where a node's middle is drawn: every transform applied, the squash included.
+inline Vec2 drawn(const engine::Node* n) {
+    engine::Size c = n->content_size();
+    return n->to_world_space({c.width / 2, c.height / 2});
+}
+
+class SpaFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.run_scene(Screen::createScene());
+        s = h.running<Screen>();
+        ASSERT_NE(s, nullptr);
+    }
+    void TearDown() override { EXPECT_FALSE(h.saw_missing_asset()); }
+
+    // Touch down on a tray item where it is drawn (the pick-up inverts the strip's transform).
+    void pick(SpriteRef tray_item) {
+        Vec2 p = drawn(s->*tray_item);
+        h.down(p.x, p.y);
+        h.frame();
+    }
+    void move_to(Vec2 p) {
+        h.move(p.x, p.y);
+        h.frame();
+    }
+    void lift() {
+        h.up(kNeutral.x, kNeutral.y);
+        h.frame();
+    }
+    // Moves over `fingers` in turn, `frames_each` moves on each, until `done` or `max_moves`.
+    int sweep(const std::vector<Vec2>& fingers, int frames_each, const std::function<bool()>& done,
+              int max_moves) {
+        int moves = 0;
+        while (moves < max_moves && !done())
+            for (Vec2 f : fingers)
+                for (int i = 0; i < frames_each && moves < max_moves && !done(); ++i, ++moves)
+                    move_to(f);
+        return moves;
+    }
+    // Fingers that bring a sprite held `offset` from the finger over each target's middle.
+    std::vector<Vec2> fingers_over(const std::vector<engine::Node*>& targets, Vec2 offset) {
+        std::vector<Vec2> out;
+        for (engine::Node* t : targets)
+            out.push_back(centre(t) - offset);
+        return out;
+    }
+    std::vector<engine::Node*> drops() {
+        return {s->water_drops + 1, s->water_drops + 11};
+    }
+    bool tool_finished() const { return s->tool_using == 500; }
+    int count(const std::string& needle, std::size_t from) const {
+        return int(h.find(needle, from).size());
+    }
+
+    velmora::test::Harness h;
+    Screen* s = nullptr;
+};
+
+namespace {
+
+class SpaTreatment : public SpaFixture {
+protected:
+    // The release of the finished tool: its lock has been dropped with the lift, so a tap
+    // anywhere runs the due tool's release check.
+    void release_by_tap(int expect_due_after) {
+        h.advance(1.6);
+        h.tap(kNeutral.x, kNeutral.y);
+        EXPECT_EQ(s->tool_needto_use, expect_due_after);
+        h.advance(1.0);
+    }
+    // Picks the due tool up and moves it over `fingers` for `rounds` rounds, then on at
+    // `rest`, touching nothing, until the last running scale action has ended and the tool
+    // finishes.
+    void use(SpriteRef tray, const std::vector<Vec2>& fingers, int frames_each, int rounds,
+             Vec2 rest = kRest) {
+        int due = s->tool_needto_use;
+        pick(tray);
+        ASSERT_EQ(s->tool_using, due) << "tool " << due << " not picked up";
+        sweep(fingers, frames_each, [&] { return tool_finished(); },
+              rounds * frames_each * int(fingers.size()));
+        sweep({rest}, 1, [&] { return tool_finished(); }, 120);
+        ASSERT_TRUE(tool_finished()) << "tool " << due << " did not finish";
+        lift();
+    }
+};
+
+TEST_F(SpaTreatment, EveryToolInOrderEndsWithThePanelOpen) {
+    auto mask1 = fingers_over({s->cream_mask_1}, {0, 0});
+    use(&Screen::tray_cream_1, mask1, 1, 200);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 255);
+    release_by_tap(2);
+
+    use(&Screen::tray_shower_1, fingers_over({s->cream_mask_1}, {-65, 15}), 1, 200);
+    EXPECT_FALSE(s->dirt_mask->is_visible());
+    release_by_tap(3);
+
+    use(&Screen::tray_towel_1, fingers_over(drops(), {0, 0}), 3, 2);
+    release_by_tap(4);
+
+    use(&Screen::tray_cream_2, fingers_over({s->cream_mask_2}, {0, 0}), 1, 200);
+    release_by_tap(5);
+    use(&Screen::tray_shower_2, fingers_over({s->cream_mask_2}, {-65, 15}), 1, 200);
+    release_by_tap(6);
+    use(&Screen::tray_towel_2, fingers_over(drops(), {0, 0}), 3, 2);
+    release_by_tap(7);
+
+    // The cucumbers finish on their timers: 1.0 s and 2.0 s after resting on the eyes.
+    use(&Screen::tray_cucumber_1, fingers_over({s->cucumber_on_left_eye}, {0, 0}), 1, 1);
+    EXPECT_TRUE(s->cucumber_on_left_eye->is_visible());
+    EXPECT_EQ(s->tool_needto_use, 7);
+    h.advance(1.0);
+    EXPECT_EQ(s->tool_needto_use, 8);
+    h.advance(0.6);
+    use(&Screen::tray_cucumber_2, fingers_over({s->cucumber_on_right_eye}, {0, 0}), 1, 1);
+    h.advance(1.95);
+    EXPECT_EQ(s->tool_needto_use, 8);
+    h.advance(0.1);
+    EXPECT_EQ(s->tool_needto_use, 9);
+    EXPECT_FALSE(s->cucumber_on_left_eye->is_visible());
+    EXPECT_FALSE(s->cucumber_on_right_eye->is_visible());
+    h.advance(1.0);
+
+    use(&Screen::tray_shower_3, fingers_over(drops(), {0, 0}), 3, 2);
+    release_by_tap(10);
+    use(&Screen::tray_towel_3, fingers_over(drops(), {0, 0}), 3, 2);
+    release_by_tap(11);
+
+    std::vector<engine::Node*> pimples(s->pimples + 1, s->pimples + 7);
+    use(&Screen::tray_pimple_remover, fingers_over(pimples, {-110, 15}), 2, 1);
+    release_by_tap(12);
+    std::vector<engine::Node*> dots(s->pimple_dots + 1, s->pimple_dots + 7);
+    use(&Screen::tray_dot_remover, fingers_over(dots, {-70, 5}), 2, 1);
+    release_by_tap(13);
+    use(&Screen::tray_tweezer,
+        fingers_over({s->left_brow_hair_1, s->left_brow_hair_2, s->left_brow_hair_3,
+                      s->right_brow_hair_1, s->right_brow_hair_2, s->right_brow_hair_3},
+                     {-80, 10}),
+        1, 1);
+    release_by_tap(14);
+    use(&Screen::tray_eye_dark_remover,
+        fingers_over({s->left_dark_circle, s->right_dark_circle}, {-45, 80}), 60, 1);
+    // The dark circles' release makes the lotion due and runs its check at once.
+    release_by_tap(15);
+
+    // The lotion finishes 5.0 s after its pick-up, wherever it is.
+    pick(&Screen::tray_lotion);
+    ASSERT_EQ(s->tool_using, 15);
+    sweep({{300, 600}, {400, 650}}, 1, [] { return false; }, 30);
+    lift();
+    h.advance(5.0 - 32.0 / 60.0 - 0.1);
+    EXPECT_EQ(s->tool_needto_use, 15);
+    h.advance(0.2);
+    EXPECT_EQ(s->tool_needto_use, 16);
+    h.advance(1.6);
+
+    // The steamer is the only tool whose move event moves the due tool on: once the growths
+    // it keeps restarting have all ended.
+    pick(&Screen::tray_steamer);
+    sweep({{200, 500}, {600, 500}}, 1, [] { return false; }, 30);
+    h.advance(3.7);
+    EXPECT_EQ(s->tool_needto_use, 16);
+    move_to({400, 500});
+    EXPECT_EQ(s->tool_needto_use, 17);
+    EXPECT_TRUE(tool_finished());
+    lift();
+    // The growths started by the last move still come: dry the drops after them.
+    h.advance(3.7);
+
+    use(&Screen::tray_towel_4, fingers_over(drops(), {0, 0}), 3, 2);
+    release_by_tap(18);
+
+    ASSERT_NE(::Setting_Playarea, nullptr);
+    EXPECT_TRUE(::Setting_Playarea->panel_open);
+    EXPECT_EQ(s->tool_needto_use, 18);
+    // Five automatic slides: the strip shows its last page.
+    EXPECT_FLOAT_EQ(s->tool_panel->position().x, -5 * 768.0f);
+}
+
+using SpaEdges = SpaFixture;
+
+TEST_F(SpaEdges, SetUpLeavesTheFaceDirtyAndTheToolsParked) {
+    EXPECT_EQ(s->tool_needto_use, 1);
+    EXPECT_EQ(s->tool_using, 0);
+    EXPECT_EQ(s->loop_sound_flag, 1);
+    EXPECT_EQ(s->tool_panel_page, 0);
+    EXPECT_FLOAT_EQ(s->unlock_delay, 1.0f);
+    EXPECT_FLOAT_EQ(s->engine::Node::scale_y(), 0.85f);
+    EXPECT_FLOAT_EQ(s->background->scale_y(), 1.3f);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 0);
+    EXPECT_EQ(s->cream_mask_2->opacity(), 0);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(s->water_drops[n]->scale_x(), 0.0f) << "drop " << n;
+    EXPECT_EQ(::Setting_Playarea->parent(), s);
+    EXPECT_GT(s->video_menu->position().x, 768.0f);
+    EXPECT_GT(s->video_button->number_of_running_actions(), 0);
+    // Each pimple is drawn over its dot.
+    const auto& kids = s->children();
+    auto index = [&](engine::Node* n) {
+        return std::find(kids.begin(), kids.end(), n) - kids.begin();
+    };
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_LT(index(s->pimple_dots[n]), index(s->pimples[n]));
+    // Tray items past the first page add their x unscaled to one page width.
+    EXPECT_EQ(s->tray_cream_2->position(), Vec2(768 + 154, 187.549347f));
+    EXPECT_EQ(s->tray_plate->position(), Vec2(1686, 200.416504f));
+}
+
+// A tap that picks nothing up still runs the due tool's release check; a finished check lets
+// the next one run in the same release.
+TEST_F(SpaEdges, TapWithoutPickUpRunsTheDueCheck) {
+    s->cream_mask_1->set_opacity(255);
+    std::size_t m = h.mark();
+    h.tap(kNeutral.x, kNeutral.y);
+    EXPECT_EQ(s->tool_needto_use, 2);
+    EXPECT_EQ(s->tool_using, 500);
+    // The shower's check stops sounds at once, cutting off the praise.
+    std::vector<std::string> b = h.bodies(m);
+    auto praise = std::find(b.begin(), b.end(), "sound ohwow.mp3");
+    ASSERT_NE(praise, b.end());
+    EXPECT_NE(std::find(praise, b.end(), "stop-effects"), b.end());
+    EXPECT_EQ(count("log TOOL USING =500", m), 1);
+    EXPECT_EQ(count("log tool_needto_use =2", m), 1);
+}
+
+TEST_F(SpaEdges, CreamNeedsOneHundredTwentyMovesOverTheMask) {
+    pick(&Screen::tray_cream_1);
+    Vec2 f = centre(s->cream_mask_1);
+    for (int i = 0; i < 119; ++i)
+        move_to(f);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 238);
+    EXPECT_EQ(s->tool_using, 1);
+    std::size_t m = h.mark();
+    move_to(f);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 255);
+    EXPECT_TRUE(tool_finished());
+    EXPECT_EQ(count("log opacity increase....", m), 1);
+    EXPECT_EQ(count("sound ohwow.mp3", m), 1);
+    EXPECT_EQ(count("sound Particle_sound.mp3", m), 1);
+    EXPECT_GT(s->tray_shower_1->number_of_running_actions(), 0);
+}
+
+TEST_F(SpaEdges, ShowerNeedsOneHundredThreeMovesToWashTheMask) {
+    s->tool_needto_use = 2;
+    s->cream_mask_1->set_opacity(255);
+    pick(&Screen::tray_shower_1);
+    Vec2 f = centre(s->cream_mask_1) - Vec2{-65, 15};
+    for (int i = 0; i < 102; ++i)
+        move_to(f);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 51);
+    EXPECT_TRUE(s->dirt_mask->is_visible());
+    move_to(f);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 0);
+    EXPECT_FALSE(s->dirt_mask->is_visible());
+    EXPECT_TRUE(tool_finished());
+    EXPECT_FALSE(h.find("log water... drop....").empty());
+}
+
+// Drying waits for every running scale action: a still finger finishes nothing.
+TEST_F(SpaEdges, TowelFinishesOnTheFirstMoveAfterTheLastDropDried) {
+    s->tool_needto_use = 3;
+    for (int n = 2; n <= 10; ++n)
+        s->water_drops[n]->set_scale(0.0f);
+    s->water_drops[1]->set_scale(1.0f);
+    pick(&Screen::tray_towel_1);
+    move_to(centre(s->water_drops[1]));
+    move_to(kRest);
+    EXPECT_EQ(s->tool_using, 3);
+    h.advance(1.0);
+    EXPECT_EQ(s->water_drops[1]->scale_x(), 0.0f);
+    EXPECT_EQ(s->tool_using, 3);
+    move_to(kRest);
+    EXPECT_TRUE(tool_finished());
+    EXPECT_GT(s->tool_panel->number_of_running_actions(), 0);
+}
+
+TEST_F(SpaEdges, CucumberReleasedOffItsEyeFollowsTheNextDrag) {
+    s->tool_needto_use = 7;
+    s->tool_panel->set_position(-2 * 768, 10);
+    pick(&Screen::tray_cucumber_1);
+    move_to(kRest);
+    lift();
+    EXPECT_EQ(s->tool_using, 7);
+    EXPECT_EQ(s->tray_cucumber_1->position(), Vec2(1646, 230.416504f));
+    h.down(kNeutral.x, kNeutral.y);
+    h.frame();
+    move_to({500, 300});
+    EXPECT_EQ(s->left_cucumber->position(), Vec2(500, 300));
+    lift();
+}
+
+TEST_F(SpaEdges, LotionLiftedEarlyIsStillFinishedFiveSecondsAfterPickUp) {
+    s->tool_needto_use = 15;
+    s->tool_panel->set_position(-4 * 768, 10);
+    pick(&Screen::tray_lotion);
+    move_to({300, 600});
+    lift();
+    EXPECT_EQ(s->tray_lotion->position(), Vec2(3642, 250.416504f));
+    EXPECT_EQ(s->tool_needto_use, 15);
+    h.advance(5.0 - 3.0 / 60.0 - 0.05);
+    EXPECT_EQ(s->tool_needto_use, 15);
+    std::size_t m = h.mark();
+    h.advance(0.1);
+    EXPECT_EQ(s->tool_needto_use, 16);
+    EXPECT_EQ(s->tool_using, 15);
+    EXPECT_EQ(count("sound Particle_sound.mp3", m), 1);
+    EXPECT_GT(s->tray_steamer->number_of_running_actions(), 0);
+}
+
+// The finish locks input: the lift that follows is dropped, and the check runs at the end of
+// the next touch after the lock.
+TEST_F(SpaEdges, ReleaseDuringTheLockIsNotDelivered) {
+    s->cream_mask_1->set_opacity(238);
+    pick(&Screen::tray_cream_1);
+    move_to(centre(s->cream_mask_1));
+    ASSERT_TRUE(tool_finished());
+    std::size_t m = h.mark();
+    lift();
+    h.key_back();
+    h.frame();
+    EXPECT_EQ(count("TOOL USING", m), 0);
+    EXPECT_NE(h.running<Screen>(), nullptr);
+    EXPECT_EQ(s->tool_needto_use, 1);
+    h.advance(1.0);
+    h.tap(kNeutral.x, kNeutral.y);
+    EXPECT_EQ(s->tool_needto_use, 2);
+}
+
+// The page buttons do not clamp the page.
+TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
+    Vec2 back = centre(s->panel_back_button);
+    std::size_t m = h.mark();
+    h.tap(back.x, back.y);
+    EXPECT_EQ(s->tool_panel_page, -1);
+    EXPECT_EQ(count("sound click.mp3", m), 1);
+    EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
+    h.advance(1.0);
+    EXPECT_FLOAT_EQ(s->tool_panel->position().x, 768.0f);
+    // Now the next button is on-screen; page 1 with tool 3 due marks the second cream.
+    s->tool_needto_use = 3;
+    s->tool_panel_page = 0;
+    Vec2 next = centre(s->panel_next_button);
+    h.tap(next.x, next.y);
+    EXPECT_EQ(s->tool_panel_page, 1);
+    EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
+    EXPECT_GT(s->tray_cream_2->number_of_running_actions(), 0);
+    h.advance(1.6);
+    EXPECT_FLOAT_EQ(s->tool_panel->position().x, 0.0f);
+}
+
+TEST_F(SpaEdges, PageTwoWithTheCucumbersDueShowsAFullScreenAd) {
+    s->tool_needto_use = 6;
+    s->tool_panel_page = 1;
+    s->panel_next_button->set_position(735.422363f, 380.334534f);
+    std::size_t m = h.mark();
+    Vec2 next = centre(s->panel_next_button);
+    h.tap(next.x, next.y);
+    EXPECT_EQ(count("java showChartboost_FULLAD", m), 1);
+    EXPECT_GT(s->tray_cucumber_1->number_of_running_actions(), 0);
+    EXPECT_GT(s->tray_cucumber_2->number_of_running_actions(), 0);
+}
+
+TEST_F(SpaEdges, BackKeyLeavesForTheChooser) {
+    h.key_back();
+    h.frame();
+    h.frame();
+    EXPECT_EQ(h.running<Screen>(), nullptr);
+    EXPECT_FALSE(h.find("log You pressed back button").empty());
+    EXPECT_FALSE(h.find("scene level_screen").empty());
+}
+
+} // namespace
+} // namespace spa_test

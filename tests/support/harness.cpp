@@ -1,0 +1,128 @@
+#include "tests/support/harness.h"
+
+#include "app/boot.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+#include "gles3_renderer.h"
+#include "sdl2_platform.h"
+#include "sdl_ttf_text.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace velmora::test {
+
+struct Harness::Backends {
+    std::unique_ptr<engine::TextRasterizer> text;
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+namespace {
+
+std::string make_temp_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
+}
+
+} // namespace
+
+Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>()) {
+    owns_writable_ = options.writable_dir.empty();
+    writable_ = owns_writable_ ? make_temp_dir() : options.writable_dir;
+    engine::Director& director = engine::Director::instance();
+    // The GL context first: if it cannot start, nothing is attached to the engine yet.
+    if (options.gl) {
+        backends_->platform = engine::make_sdl2_platform();
+        engine::WindowDef def;
+        def.width = 768;
+        def.height = 1024;
+        def.offscreen = true;
+        def.vsync = false;
+        if (!backends_->platform->open(def))
+            throw std::runtime_error("cannot open an off-screen GL context");
+        backends_->platform->set_design_size({768, 1024});
+        backends_->renderer = engine::make_gles3_renderer();
+        if (!backends_->renderer)
+            throw std::runtime_error("cannot start the GLES 3 renderer");
+        director.set_renderer(backends_->renderer.get());
+    }
+    engine::set_log_sink({});
+    engine::set_trace_sink([this](const std::string& line) { trace_.push_back(line); });
+    engine::audio().set_backend(&audio_);
+    backends_->text = engine::make_sdl_ttf_text();
+    director.set_text_rasterizer(backends_->text.get());
+
+    if (options.start_app) {
+        BootOptions boot;
+        boot.asset_dir = VELMORA_ASSET_DIR;
+        boot.writable_dir = writable_;
+        boot.seed = options.seed;
+        boot_game(boot);
+        driver_.frame();
+    } else {
+        engine::set_asset_dir(VELMORA_ASSET_DIR);
+        engine::set_writable_dir(writable_);
+        engine::seed_random(options.seed);
+        director.set_view(std::make_unique<engine::View>("harness"));
+        director.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
+    }
+}
+
+Harness::~Harness() {
+    shutdown_game();
+    engine::Director& director = engine::Director::instance();
+    director.set_text_rasterizer(nullptr);
+    director.set_renderer(nullptr);
+    engine::audio().set_backend(nullptr);
+    backends_.reset();
+    engine::set_trace_sink({});
+    if (owns_writable_) {
+        std::error_code ec;
+        std::filesystem::remove_all(writable_, ec);
+    }
+}
+
+void Harness::run_scene(std::unique_ptr<engine::Scene> scene) {
+    engine::Director::instance().run_with_scene(std::move(scene));
+    driver_.frame();
+}
+
+const std::vector<std::string>& Harness::trace() const { return trace_; }
+
+std::vector<std::string> Harness::since(std::size_t mark) const {
+    if (mark >= trace_.size())
+        return {};
+    return {trace_.begin() + std::ptrdiff_t(mark), trace_.end()};
+}
+
+static std::string body_of(const std::string& line) {
+    std::size_t space = line.find(' ');
+    return space == std::string::npos ? line : line.substr(space + 1);
+}
+
+std::vector<std::string> Harness::find(std::string_view needle, std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < trace_.size(); ++i)
+        if (trace_[i].find(needle) != std::string::npos)
+            out.push_back(body_of(trace_[i]));
+    return out;
+}
+
+std::vector<std::string> Harness::bodies(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < trace_.size(); ++i)
+        out.push_back(body_of(trace_[i]));
+    return out;
+}
+
+bool Harness::saw_missing_asset() const { return !find("missing asset").empty(); }
+
+engine::Renderer* Harness::renderer() const { return backends_->renderer.get(); }
+
+} // namespace velmora::test
