@@ -66,9 +66,13 @@ void velmora_main_hook() {
     create_app_delegate();
 }
 
-AppDelegate* app_delegate() { return the_delegate.get(); }
+AppDelegate* app_delegate() {
+    return the_delegate.get();
+}
 
-void destroy_app_delegate() { the_delegate.reset(); }
+void destroy_app_delegate() {
+    the_delegate.reset();
+}
 
 #ifdef __ANDROID__
 // Called by the Java side when it loads the native library.

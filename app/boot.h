@@ -7,9 +7,9 @@
 #include <string>
 
 struct BootOptions {
-    std::string asset_dir;      // where the game's images, sounds and particles are
-    std::string writable_dir;   // where "Image_Save.png" goes
-    std::uint64_t seed = 1;     // the random source's seed
+    std::string asset_dir;    // where the game's images, sounds and particles are
+    std::string writable_dir; // where "Image_Save.png" goes
+    std::uint64_t seed = 1;   // the random source's seed
     // Runs after the GL attributes are known and before the launch: the host opens its
     // window (with engine::View::gl_context_attrs()) and attaches its backends here.
     std::function<void()> before_launch;

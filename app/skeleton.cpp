@@ -39,7 +39,9 @@ void apply_squash(engine::Layer& screen, float k, engine::Sprite* background) {
         background->set_scale_y(current_layout().m() * 1.3f);
 }
 
-void set_dispatch(bool on) { engine::Director::instance().event_dispatcher().set_enabled(on); }
+void set_dispatch(bool on) {
+    engine::Director::instance().event_dispatcher().set_enabled(on);
+}
 
 void switch_on_input(engine::Layer& screen) {
     set_dispatch(true);
@@ -51,9 +53,13 @@ void enable_keys(engine::Layer& screen) {
     screen.set_keyboard_enabled(true);
 }
 
-void log_touch_end(engine::Vec2 p) { engine::log("x= %f  y = %f", p.x, p.y); }
+void log_touch_end(engine::Vec2 p) {
+    engine::log("x= %f  y = %f", p.x, p.y);
+}
 
-void log_back_key() { engine::log("You pressed back button"); }
+void log_back_key() {
+    engine::log("You pressed back button");
+}
 
 engine::Sprite* add_sprite(engine::Node& parent, const std::string& file, engine::Vec2 position,
                            float sx, float sy, int z) {

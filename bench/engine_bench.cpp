@@ -12,8 +12,7 @@ using namespace engine;
 
 namespace {
 
-Scene* fresh_scene()
-{
+Scene* fresh_scene() {
     Director& d = Director::instance();
     d.reset();
     set_log_sink(nullptr);
@@ -23,8 +22,7 @@ Scene* fresh_scene()
 }
 
 // One frame with 1000 actions running on 250 nodes.
-void BM_TickThousandActions(benchmark::State& state)
-{
+void BM_TickThousandActions(benchmark::State& state) {
     Scene* scene = fresh_scene();
     for (int i = 0; i < 250; ++i) {
         Node* n = scene->add_child(Node::create());
@@ -40,8 +38,7 @@ void BM_TickThousandActions(benchmark::State& state)
 BENCHMARK(BM_TickThousandActions);
 
 // 1000 taps dispatched to a screen with 40 buttons over a full-screen listener.
-void BM_ThousandHitTests(benchmark::State& state)
-{
+void BM_ThousandHitTests(benchmark::State& state) {
     Scene* scene = fresh_scene();
     Layer* screen = scene->add_child(Layer::create());
     screen->set_scale_y(0.85f);
@@ -70,8 +67,7 @@ void BM_ThousandHitTests(benchmark::State& state)
 BENCHMARK(BM_ThousandHitTests);
 
 // Building the draw list for a tree of 500 coloured nodes.
-void BM_VisitFiveHundredNodes(benchmark::State& state)
-{
+void BM_VisitFiveHundredNodes(benchmark::State& state) {
     Scene* scene = fresh_scene();
     Node* parent = scene;
     for (int i = 0; i < 500; ++i) {

@@ -15,12 +15,37 @@ struct JavaCall {
 };
 
 enum Op : int {
-    hide_ad, show_ad, show_ad_full_screen, preload_full_ad, share_app, rate_us, more_games,
-    game_desc, playphone_show_leder_board, playphone_submitscore, exit_dialog,
-    chartboost_fullscreen, chartboost_moreapp, chartboost_video_add, chartboost_rewarded_video,
-    adcolony_rewarded_video, appnext_video_ad, applovin_full_ad, leader_board, show_video,
-    view_board, share_twitter, share_fb, is_signed_in, sign_in, sign_out, submit_score,
-    unlock_achievement, increment_achievement, show_achievements, show_leaderboards,
+    hide_ad,
+    show_ad,
+    show_ad_full_screen,
+    preload_full_ad,
+    share_app,
+    rate_us,
+    more_games,
+    game_desc,
+    playphone_show_leder_board,
+    playphone_submitscore,
+    exit_dialog,
+    chartboost_fullscreen,
+    chartboost_moreapp,
+    chartboost_video_add,
+    chartboost_rewarded_video,
+    adcolony_rewarded_video,
+    appnext_video_ad,
+    applovin_full_ad,
+    leader_board,
+    show_video,
+    view_board,
+    share_twitter,
+    share_fb,
+    is_signed_in,
+    sign_in,
+    sign_out,
+    submit_score,
+    unlock_achievement,
+    increment_achievement,
+    show_achievements,
+    show_leaderboards,
     show_leaderboard,
 };
 
@@ -64,8 +89,8 @@ static_assert(sizeof(kJavaCalls) / sizeof(kJavaCalls[0]) == show_leaderboard + 1
 // answered. True when the method was found.
 bool call(Op op, const jvalue* args = nullptr) {
     const JavaCall& row = kJavaCalls[op];
-    bool found = velmora::jni::call_static_void(AppActivityClassName, row.method, row.signature,
-                                                args);
+    bool found =
+        velmora::jni::call_static_void(AppActivityClassName, row.method, row.signature, args);
     if (row.log_line)
         engine::log("%s", row.log_line);
     return found;
@@ -85,35 +110,81 @@ void AdmobHelper::showAd() {
         isAdShowing = true;
 }
 
-void AdmobHelper::showAdFullScreen() { call(show_ad_full_screen); }
-void AdmobHelper::Prealod_fullad() { call(preload_full_ad); }
-void AdmobHelper::shareApp() { call(share_app); }
-void AdmobHelper::rateUs() { call(rate_us); }
-void AdmobHelper::moreGames() { call(more_games); }
-void AdmobHelper::game_desc() { call(Op::game_desc); }
-void AdmobHelper::playphone_showLederBoard() { call(playphone_show_leder_board); }
-void AdmobHelper::playphone_submitscore() { call(Op::playphone_submitscore); }
-void AdmobHelper::exitDialog() { call(exit_dialog); }
-void AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN() { call(chartboost_fullscreen); }
-void AdmobHelper::SHOW_SHARTBOOST_MOREAPP() { call(chartboost_moreapp); }
-void AdmobHelper::SHOW_SHARTBOOST_VIDEO_ADD() { call(chartboost_video_add); }
-void AdmobHelper::SHOW_SHARTBOOST_REWARDED_VIDEO() { call(chartboost_rewarded_video); }
-void AdmobHelper::SHOW_ADCOLONY_REWARDED_VIDEO() { call(adcolony_rewarded_video); }
-void AdmobHelper::APPNEXT_VIDEO_AD() { call(appnext_video_ad); }
-void AdmobHelper::AppLovin_FullAd() { call(applovin_full_ad); }
-void AdmobHelper::LeaderBoard() { call(leader_board); }
-void AdmobHelper::showVideo() { call(show_video); }
-void AdmobHelper::viewBoard() { call(view_board); }
-void AdmobHelper::shareTwitter() { call(share_twitter); }
-void AdmobHelper::ShareFb() { call(share_fb); }
+void AdmobHelper::showAdFullScreen() {
+    call(show_ad_full_screen);
+}
+void AdmobHelper::Prealod_fullad() {
+    call(preload_full_ad);
+}
+void AdmobHelper::shareApp() {
+    call(share_app);
+}
+void AdmobHelper::rateUs() {
+    call(rate_us);
+}
+void AdmobHelper::moreGames() {
+    call(more_games);
+}
+void AdmobHelper::game_desc() {
+    call(Op::game_desc);
+}
+void AdmobHelper::playphone_showLederBoard() {
+    call(playphone_show_leder_board);
+}
+void AdmobHelper::playphone_submitscore() {
+    call(Op::playphone_submitscore);
+}
+void AdmobHelper::exitDialog() {
+    call(exit_dialog);
+}
+void AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN() {
+    call(chartboost_fullscreen);
+}
+void AdmobHelper::SHOW_SHARTBOOST_MOREAPP() {
+    call(chartboost_moreapp);
+}
+void AdmobHelper::SHOW_SHARTBOOST_VIDEO_ADD() {
+    call(chartboost_video_add);
+}
+void AdmobHelper::SHOW_SHARTBOOST_REWARDED_VIDEO() {
+    call(chartboost_rewarded_video);
+}
+void AdmobHelper::SHOW_ADCOLONY_REWARDED_VIDEO() {
+    call(adcolony_rewarded_video);
+}
+void AdmobHelper::APPNEXT_VIDEO_AD() {
+    call(appnext_video_ad);
+}
+void AdmobHelper::AppLovin_FullAd() {
+    call(applovin_full_ad);
+}
+void AdmobHelper::LeaderBoard() {
+    call(leader_board);
+}
+void AdmobHelper::showVideo() {
+    call(show_video);
+}
+void AdmobHelper::viewBoard() {
+    call(view_board);
+}
+void AdmobHelper::shareTwitter() {
+    call(share_twitter);
+}
+void AdmobHelper::ShareFb() {
+    call(share_fb);
+}
 
 bool AdmobHelper::isSignedIn() {
     call(is_signed_in);
     return false;
 }
 
-void AdmobHelper::signIn() { call(sign_in); }
-void AdmobHelper::signOut() { call(sign_out); }
+void AdmobHelper::signIn() {
+    call(sign_in);
+}
+void AdmobHelper::signOut() {
+    call(sign_out);
+}
 
 void AdmobHelper::submitScore(long score) {
     jvalue args[1];
@@ -122,8 +193,18 @@ void AdmobHelper::submitScore(long score) {
 }
 
 // The identifiers are not sent: the Java methods take no arguments.
-void AdmobHelper::unlockAchievement(const char*) { call(unlock_achievement); }
-void AdmobHelper::incrementAchievement(const char*, int) { call(increment_achievement); }
-void AdmobHelper::showAchievements() { call(show_achievements); }
-void AdmobHelper::showLeaderboards() { call(show_leaderboards); }
-void AdmobHelper::showLeaderboard(const char*) { call(show_leaderboard); }
+void AdmobHelper::unlockAchievement(const char*) {
+    call(unlock_achievement);
+}
+void AdmobHelper::incrementAchievement(const char*, int) {
+    call(increment_achievement);
+}
+void AdmobHelper::showAchievements() {
+    call(show_achievements);
+}
+void AdmobHelper::showLeaderboards() {
+    call(show_leaderboards);
+}
+void AdmobHelper::showLeaderboard(const char*) {
+    call(show_leaderboard);
+}

@@ -25,9 +25,13 @@ void trace_call(const char* method, const char* signature, bool found) {
 
 } // namespace
 
-void set_java_vm(JavaVM* vm) { the_vm = vm; }
+void set_java_vm(JavaVM* vm) {
+    the_vm = vm;
+}
 
-JavaVM* java_vm() { return the_vm; }
+JavaVM* java_vm() {
+    return the_vm;
+}
 
 JNIEnv* current_env() {
     if (!the_vm)

@@ -4,8 +4,8 @@
 
 #include <jni.h>
 
-#include <cstdio>
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -37,7 +37,9 @@ engine::WindowDef window_def(const HostOptions& options) {
     return def;
 }
 
-bool uses_gl(const HostOptions& options) { return !options.headless || options.render_gl; }
+bool uses_gl(const HostOptions& options) {
+    return !options.headless || options.render_gl;
+}
 
 } // namespace
 

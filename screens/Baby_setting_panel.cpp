@@ -26,7 +26,7 @@ std::unique_ptr<engine::Scene> Baby_setting_panel::createScene() {
 }
 
 engine::MenuItemImage* Baby_setting_panel::add_panel_button(const char* file, float scale,
-                                                             int tag) {
+                                                            int tag) {
     Layout l = current_layout();
     Button b = add_button(*this, file, handler(this, &Baby_setting_panel::panel_clicked),
                           l.at(700, 200), scale, 100, tag);

@@ -54,9 +54,9 @@ bool Description_screen::init() {
     background = add_sprite(*this, "main_bg.png", l.at(384, 512), scale_x, scale_y, 0);
     add_lines();
 
-    Button home = add_button(*this, "Description.png",
-                             handler(this, &Description_screen::Home_clicked),
-                             l.at(75.506287f, 940.273621f), l.m(), 100, 1);
+    Button home =
+        add_button(*this, "Description.png", handler(this, &Description_screen::Home_clicked),
+                   l.at(75.506287f, 940.273621f), l.m(), 100, 1);
     home_button = home.item;
     home_menu = home.menu;
     home_button->run_action(
@@ -80,11 +80,15 @@ void Description_screen::add_lines() {
 }
 
 // Only the Home button answers on this page; the touch is claimed for the end's log line.
-bool Description_screen::touch_began(engine::Touch&) { return true; }
+bool Description_screen::touch_began(engine::Touch&) {
+    return true;
+}
 
 void Description_screen::touch_moved(engine::Touch&) {}
 
-void Description_screen::touch_ended(engine::Touch& touch) { log_touch_end(scene_point(touch)); }
+void Description_screen::touch_ended(engine::Touch& touch) {
+    log_touch_end(scene_point(touch));
+}
 
 void Description_screen::on_key_released(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
@@ -98,4 +102,6 @@ void Description_screen::Home_clicked(engine::Node*) {
     go_to<HelloWorld>();
 }
 
-void Description_screen::set_touch_enable(float) { set_dispatch(true); }
+void Description_screen::set_touch_enable(float) {
+    set_dispatch(true);
+}

@@ -1,6 +1,5 @@
 #include "screens/HelloWorld.h"
 
-#include "app/globals.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
@@ -20,7 +19,9 @@ std::unique_ptr<HelloWorld> HelloWorld::create() {
     return engine::Layer::create_screen<HelloWorld>();
 }
 
-std::unique_ptr<engine::Scene> HelloWorld::createScene() { return wrap_in_scene<HelloWorld>(); }
+std::unique_ptr<engine::Scene> HelloWorld::createScene() {
+    return wrap_in_scene<HelloWorld>();
+}
 
 bool HelloWorld::init() {
     if (!engine::Layer::init())
@@ -46,15 +47,14 @@ void HelloWorld::add_content() {
     Layout l = current_layout();
     background = add_sprite(*this, "main_bg.png", l.at(384, 512), l.scale_x, l.scale_y, 0);
 
-    logo_sprite = add_sprite(*this, "Velmora.png", l.at(411.920868f, 870.440857f), l.scale_x,
-                             l.scale_y, 0);
+    logo_sprite =
+        add_sprite(*this, "Velmora.png", l.at(411.920868f, 870.440857f), l.scale_x, l.scale_y, 0);
     logo_sprite->run_action(
         pulse_forever(engine::rotate_to(0.5f, -3.0f), engine::rotate_to(0.5f, 3.0f)));
 
     character_sprite =
         add_sprite(*this, "Character-1.png", l.at(271, 300), l.scale_x, l.scale_y, 0);
-    character_sprite->run_action(
-        engine::repeat_forever(engine::animate(character_frames(), 0.2f)));
+    character_sprite->run_action(engine::repeat_forever(engine::animate(character_frames(), 0.2f)));
     character_sprite->run_action(pulse_forever(scale_to(1.0f, 0.95f), scale_to(1.0f, 1.0f)));
 
     play_button = add_sprite(*this, "Play-Button.png", l.at(384, 200), l.scale_x, l.scale_y, 0);
@@ -96,7 +96,9 @@ void HelloWorld::touch_video_button(engine::Vec2 p) {
 // Nothing on this screen follows a moving finger.
 void HelloWorld::touch_moved(engine::Touch&) {}
 
-void HelloWorld::touch_ended(engine::Touch& touch) { log_touch_end(scene_point(touch)); }
+void HelloWorld::touch_ended(engine::Touch& touch) {
+    log_touch_end(scene_point(touch));
+}
 
 void HelloWorld::on_key_released(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
@@ -115,4 +117,6 @@ void HelloWorld::set_keypad_enable(float) {
     set_keyboard_enabled(true);
 }
 
-void HelloWorld::set_touch_enable(float) { set_dispatch(true); }
+void HelloWorld::set_touch_enable(float) {
+    set_dispatch(true);
+}

@@ -108,4 +108,6 @@ void Setting_Playarea::panel_enable(float) {
             panel_menu[i]->set_enabled(true);
 }
 
-void Setting_Playarea::goto_levelScreen(float) { go_to<level_screen>(); }
+void Setting_Playarea::goto_levelScreen(float) {
+    go_to<level_screen>();
+}

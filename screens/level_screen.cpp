@@ -40,7 +40,9 @@ std::unique_ptr<level_screen> level_screen::create() {
     return engine::Layer::create_screen<level_screen>();
 }
 
-std::unique_ptr<engine::Scene> level_screen::createScene() { return wrap_in_scene<level_screen>(); }
+std::unique_ptr<engine::Scene> level_screen::createScene() {
+    return wrap_in_scene<level_screen>();
+}
 
 bool level_screen::init() {
     if (!engine::Layer::init())
@@ -92,9 +94,9 @@ void level_screen::add_buttons() {
     next_menu = next.menu;
 
     // Parked off the left edge: page 1 has nothing before it.
-    Button previous = add_button(*this, "Level-Previous.png",
-                                 handler(this, &level_screen::previous_clicked), {-70, 220}, m,
-                                 100, 2);
+    Button previous =
+        add_button(*this, "Level-Previous.png", handler(this, &level_screen::previous_clicked),
+                   {-70, 220}, m, 100, 2);
     previous_button = previous.item;
     previous_menu = previous.menu;
 }
@@ -157,7 +159,9 @@ void level_screen::touch_picture(int page) {
     schedule_once(kPages[page].replace, 1.0f);
 }
 
-void level_screen::touch_moved(engine::Touch& touch) { touch_point = scene_point(touch); }
+void level_screen::touch_moved(engine::Touch& touch) {
+    touch_point = scene_point(touch);
+}
 
 void level_screen::touch_ended(engine::Touch& touch) {
     touch_point = scene_point(touch);
@@ -180,9 +184,19 @@ void level_screen::particle(float) {
     level_particle = add_child(std::move(burst), 5000);
 }
 
-void level_screen::spa_replace(float) { go_to<spa_screen_playarea>(); }
-void level_screen::makeup_replace(float) { go_to<Makeup_screen_playarea>(); }
-void level_screen::dress_replace(float) { go_to<Dressup_playarea>(); }
-void level_screen::photoview_replace(float) { go_to<photo_view_playarea>(); }
+void level_screen::spa_replace(float) {
+    go_to<spa_screen_playarea>();
+}
+void level_screen::makeup_replace(float) {
+    go_to<Makeup_screen_playarea>();
+}
+void level_screen::dress_replace(float) {
+    go_to<Dressup_playarea>();
+}
+void level_screen::photoview_replace(float) {
+    go_to<photo_view_playarea>();
+}
 
-void level_screen::set_touch_enable(float) { set_dispatch(true); }
+void level_screen::set_touch_enable(float) {
+    set_dispatch(true);
+}

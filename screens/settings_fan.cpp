@@ -35,7 +35,9 @@ void move_fan(engine::Menu* const* menus, int count, int direction, bool open) {
     }
 }
 
-const char* sound_image() { return is_music_on ? "Sound-On.png" : "Sound-Off.png"; }
+const char* sound_image() {
+    return is_music_on ? "Sound-On.png" : "Sound-Off.png";
+}
 
 void apply_sound_before_creation() {
     if (is_music_on)

@@ -10,8 +10,7 @@
 
 namespace engine {
 
-void Action::start(Node* target)
-{
+void Action::start(Node* target) {
     target_ = target;
 }
 
@@ -24,15 +23,13 @@ class Interval : public Action {
 public:
     explicit Interval(double seconds) : duration_(std::max(0.0, seconds)) {}
 
-    void start(Node* target) override
-    {
+    void start(Node* target) override {
         Action::start(target);
         elapsed_ = 0.0;
         done_ = false;
         on_start();
     }
-    double step(double dt) override
-    {
+    double step(double dt) override {
         if (done_)
             return dt;
         elapsed_ += dt;
@@ -59,13 +56,11 @@ private:
     bool done_ = false;
 };
 
-Vec2 lerp(Vec2 a, Vec2 b, float t)
-{
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
     return t == 1.0f ? b : a + (b - a) * t;
 }
 
-float lerp(float a, float b, float t)
-{
+float lerp(float a, float b, float t) {
     return t == 1.0f ? b : a + (b - a) * t;
 }
 
@@ -74,8 +69,7 @@ public:
     MoveTo(double s, Vec2 to) : Interval(s), to_(to) {}
     void on_start() override { from_ = target_->position(); }
     void update(float t) override { target_->set_position(lerp(from_, to_, t)); }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<MoveTo>(duration_, to_);
     }
 
@@ -88,14 +82,12 @@ class MoveBy : public Interval {
 public:
     MoveBy(double s, Vec2 delta) : Interval(s), delta_(delta) {}
     void on_start() override { start_ = last_ = target_->position(); }
-    void update(float t) override
-    {
+    void update(float t) override {
         start_ = start_ + (target_->position() - last_);
         last_ = start_ + delta_ * t;
         target_->set_position(last_);
     }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<MoveBy>(duration_, delta_);
     }
 
@@ -106,17 +98,14 @@ private:
 class ScaleTo : public Interval {
 public:
     ScaleTo(double s, float sx, float sy) : Interval(s), to_x_(sx), to_y_(sy) {}
-    void on_start() override
-    {
+    void on_start() override {
         from_x_ = target_->scale_x();
         from_y_ = target_->scale_y();
     }
-    void update(float t) override
-    {
+    void update(float t) override {
         target_->set_scale(lerp(from_x_, to_x_, t), lerp(from_y_, to_y_, t));
     }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<ScaleTo>(duration_, to_x_, to_y_);
     }
 
@@ -129,8 +118,7 @@ public:
     RotateTo(double s, float degrees) : Interval(s), to_(degrees) {}
     void on_start() override { from_ = target_->rotation(); }
     void update(float t) override { target_->set_rotation(lerp(from_, to_, t)); }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<RotateTo>(duration_, to_);
     }
 
@@ -142,14 +130,12 @@ class RotateBy : public Interval {
 public:
     RotateBy(double s, float degrees) : Interval(s), delta_(degrees) {}
     void on_start() override { start_ = last_ = target_->rotation(); }
-    void update(float t) override
-    {
+    void update(float t) override {
         start_ += target_->rotation() - last_;
         last_ = start_ + delta_ * t;
         target_->set_rotation(last_);
     }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<RotateBy>(duration_, delta_);
     }
 
@@ -161,13 +147,11 @@ class FadeTo : public Interval {
 public:
     FadeTo(double s, std::uint8_t to) : Interval(s), to_(to) {}
     void on_start() override { from_ = target_->opacity(); }
-    void update(float t) override
-    {
+    void update(float t) override {
         const float v = lerp(float(from_), float(to_), t);
         target_->set_opacity(std::uint8_t(std::clamp(std::lround(v), 0L, 255L)));
     }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<FadeTo>(duration_, to_);
     }
 
@@ -186,12 +170,9 @@ class Animate : public Interval {
 public:
     Animate(std::vector<std::string> frames, double per_frame)
         : Interval(per_frame * double(frames.size())), frames_(std::move(frames)),
-          per_frame_(per_frame)
-    {
-    }
+          per_frame_(per_frame) {}
     void on_start() override { shown_ = -1; }
-    void update(float t) override
-    {
+    void update(float t) override {
         auto* sprite = dynamic_cast<Sprite*>(target_);
         if (!sprite || frames_.empty())
             return;
@@ -202,8 +183,7 @@ public:
         shown_ = index;
         sprite->set_texture(frames_[std::size_t(index)]);
     }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<Animate>(frames_, per_frame_);
     }
 
@@ -217,14 +197,12 @@ class Sequence : public Action {
 public:
     explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {}
 
-    void start(Node* target) override
-    {
+    void start(Node* target) override {
         Action::start(target);
         index_ = 0;
         current_started_ = false;
     }
-    double step(double dt) override
-    {
+    double step(double dt) override {
         double remaining = dt;
         while (index_ < steps_.size()) {
             Action& current = *steps_[index_];
@@ -243,15 +221,13 @@ public:
         return remaining;
     }
     bool is_done() const override { return index_ >= steps_.size(); }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         std::vector<ActionPtr> copies;
         for (const ActionPtr& s : steps_)
             copies.push_back(s->clone());
         return std::make_unique<Sequence>(std::move(copies));
     }
-    double duration() const override
-    {
+    double duration() const override {
         double total = 0.0;
         for (const ActionPtr& s : steps_)
             total += s->duration();
@@ -268,17 +244,15 @@ class RepeatForever : public Action {
 public:
     explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
 
-    void start(Node* target) override
-    {
+    void start(Node* target) override {
         Action::start(target);
         current_ = inner_->clone();
         current_->start(target);
     }
-    double step(double dt) override
-    {
+    double step(double dt) override {
         double remaining = dt;
-        // A round of no duration would spin forever; such a round runs once a tick.
-        const bool instant = !(inner_->duration() > 0.0);
+        // A round of (next to) no duration would spin forever; such a round runs once a tick.
+        const bool instant = !(inner_->duration() > kTimeEpsilon);
         for (;;) {
             const double left = current_->step(remaining);
             if (left < 0.0)
@@ -291,8 +265,7 @@ public:
         }
     }
     bool is_done() const override { return false; }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         return std::make_unique<RepeatForever>(inner_->clone());
     }
     double duration() const override { return std::numeric_limits<double>::infinity(); }
@@ -302,14 +275,12 @@ private:
     ActionPtr current_;
 };
 
-float back_out(float t)
-{
+float back_out(float t) {
     t -= 1.0f;
     return t * t * ((kBackOvershoot + 1.0f) * t + kBackOvershoot) + 1.0f;
 }
 
-float back_in_out(float t)
-{
+float back_in_out(float t) {
     const float o = kBackOvershoot * 1.525f;
     t *= 2.0f;
     if (t < 1.0f)
@@ -322,13 +293,10 @@ class Ease : public Interval {
 public:
     using Curve = float (*)(float);
     Ease(std::unique_ptr<Interval> inner, Curve curve)
-        : Interval(inner->duration()), inner_(std::move(inner)), curve_(curve)
-    {
-    }
+        : Interval(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
     void on_start() override { inner_->start(target_); }
     void update(float t) override { inner_->update(t >= 1.0f ? 1.0f : curve_(t)); }
-    std::unique_ptr<Action> clone() const override
-    {
+    std::unique_ptr<Action> clone() const override {
         std::unique_ptr<Interval> copy(static_cast<Interval*>(inner_->clone().release()));
         return std::make_unique<Ease>(std::move(copy), curve_);
     }
@@ -338,8 +306,7 @@ private:
     Curve curve_;
 };
 
-ActionPtr ease(ActionPtr action, Ease::Curve curve)
-{
+ActionPtr ease(ActionPtr action, Ease::Curve curve) {
     auto* interval = dynamic_cast<Interval*>(action.get());
     // Sequences and repeats have no single timeline to reshape; they run as they are.
     if (!interval)
@@ -350,67 +317,52 @@ ActionPtr ease(ActionPtr action, Ease::Curve curve)
 
 } // namespace
 
-ActionPtr move_to(float seconds, Vec2 to)
-{
+ActionPtr move_to(float seconds, Vec2 to) {
     return std::make_unique<MoveTo>(seconds, to);
 }
-ActionPtr move_by(float seconds, Vec2 delta)
-{
+ActionPtr move_by(float seconds, Vec2 delta) {
     return std::make_unique<MoveBy>(seconds, delta);
 }
-ActionPtr scale_to(float seconds, float scale)
-{
+ActionPtr scale_to(float seconds, float scale) {
     return std::make_unique<ScaleTo>(seconds, scale, scale);
 }
-ActionPtr scale_to(float seconds, float sx, float sy)
-{
+ActionPtr scale_to(float seconds, float sx, float sy) {
     return std::make_unique<ScaleTo>(seconds, sx, sy);
 }
-ActionPtr rotate_to(float seconds, float degrees)
-{
+ActionPtr rotate_to(float seconds, float degrees) {
     return std::make_unique<RotateTo>(seconds, degrees);
 }
-ActionPtr rotate_by(float seconds, float degrees)
-{
+ActionPtr rotate_by(float seconds, float degrees) {
     return std::make_unique<RotateBy>(seconds, degrees);
 }
-ActionPtr fade_out(float seconds)
-{
+ActionPtr fade_out(float seconds) {
     return std::make_unique<FadeTo>(seconds, 0);
 }
-ActionPtr fade_in(float seconds)
-{
+ActionPtr fade_in(float seconds) {
     return std::make_unique<FadeTo>(seconds, 255);
 }
-ActionPtr fade_to(float seconds, std::uint8_t opacity)
-{
+ActionPtr fade_to(float seconds, std::uint8_t opacity) {
     return std::make_unique<FadeTo>(seconds, opacity);
 }
-ActionPtr delay(float seconds)
-{
+ActionPtr delay(float seconds) {
     return std::make_unique<Delay>(seconds);
 }
-ActionPtr sequence(std::vector<ActionPtr> steps)
-{
+ActionPtr sequence(std::vector<ActionPtr> steps) {
     std::erase_if(steps, [](const ActionPtr& a) { return !a; });
     return std::make_unique<Sequence>(std::move(steps));
 }
-ActionPtr repeat_forever(ActionPtr action)
-{
+ActionPtr repeat_forever(ActionPtr action) {
     if (!action)
         return nullptr;
     return std::make_unique<RepeatForever>(std::move(action));
 }
-ActionPtr ease_back_in_out(ActionPtr action)
-{
+ActionPtr ease_back_in_out(ActionPtr action) {
     return action ? ease(std::move(action), back_in_out) : nullptr;
 }
-ActionPtr ease_back_out(ActionPtr action)
-{
+ActionPtr ease_back_out(ActionPtr action) {
     return action ? ease(std::move(action), back_out) : nullptr;
 }
-ActionPtr animate(std::vector<std::string> frame_files, float seconds_per_frame)
-{
+ActionPtr animate(std::vector<std::string> frame_files, float seconds_per_frame) {
     return std::make_unique<Animate>(std::move(frame_files), seconds_per_frame);
 }
 

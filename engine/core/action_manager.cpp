@@ -6,16 +6,14 @@
 
 namespace engine {
 
-Action* ActionManager::add(Node* target, std::unique_ptr<Action> action)
-{
+Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     Action* raw = action.get();
     entries_.push_back({target, std::move(action), false});
     ++live_[target];
     return raw;
 }
 
-void ActionManager::kill(Entry& e)
-{
+void ActionManager::kill(Entry& e) {
     if (e.dead)
         return;
     e.dead = true;
@@ -24,8 +22,7 @@ void ActionManager::kill(Entry& e)
         live_.erase(it);
 }
 
-void ActionManager::remove(Action* action)
-{
+void ActionManager::remove(Action* action) {
     for (Entry& e : entries_) {
         if (e.action.get() == action && !e.dead) {
             kill(e);
@@ -34,8 +31,7 @@ void ActionManager::remove(Action* action)
     }
 }
 
-void ActionManager::remove_all(const Node* target)
-{
+void ActionManager::remove_all(const Node* target) {
     if (!live_.count(target))
         return;
     for (Entry& e : entries_)
@@ -43,23 +39,20 @@ void ActionManager::remove_all(const Node* target)
             kill(e);
 }
 
-int ActionManager::count(const Node* target) const
-{
+int ActionManager::count(const Node* target) const {
     auto it = live_.find(target);
     return it == live_.end() ? 0 : it->second;
 }
 
-std::size_t ActionManager::size() const
-{
+std::size_t ActionManager::size() const {
     std::size_t n = 0;
     for (const auto& [target, count] : live_)
         n += std::size_t(count);
     return n;
 }
 
-void ActionManager::tick(double dt)
-{
-    // Actions started during this pass (none today, but cheap to honour) wait for the next tick.
+void ActionManager::tick(double dt) {
+    // Only actions that existed when the pass began are stepped; newer ones wait a tick.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];

@@ -6,19 +6,16 @@ namespace {
 Application* g_application = nullptr;
 }
 
-Application::Application()
-{
+Application::Application() {
     g_application = this;
 }
 
-Application::~Application()
-{
+Application::~Application() {
     if (g_application == this)
         g_application = nullptr;
 }
 
-Application* Application::instance()
-{
+Application* Application::instance() {
     return g_application;
 }
 

@@ -13,42 +13,35 @@ bool g_alive = false;
 GLContextAttrs g_gl_attrs;
 } // namespace
 
-bool services_alive()
-{
+bool services_alive() {
     return g_alive;
 }
 
-void View::set_design_resolution(float width, float height, ResolutionPolicy policy)
-{
+void View::set_design_resolution(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
     policy_ = policy;
 }
 
-void View::set_gl_context_attrs(const GLContextAttrs& attrs)
-{
+void View::set_gl_context_attrs(const GLContextAttrs& attrs) {
     g_gl_attrs = attrs;
 }
 
-GLContextAttrs View::gl_context_attrs()
-{
+GLContextAttrs View::gl_context_attrs() {
     return g_gl_attrs;
 }
 
-Director& Director::instance()
-{
+Director& Director::instance() {
     static Director director;
     return director;
 }
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()),
-      null_renderer_(std::make_unique<NullRenderer>())
-{
+      null_renderer_(std::make_unique<NullRenderer>()) {
     g_alive = true;
 }
 
-Director::~Director()
-{
+Director::~Director() {
     // Scenes go first, while the services their nodes unregister from still exist.
     pending_.reset();
     has_pending_ = false;
@@ -58,23 +51,19 @@ Director::~Director()
     g_alive = false;
 }
 
-void Director::set_view(std::unique_ptr<View> view)
-{
+void Director::set_view(std::unique_ptr<View> view) {
     view_ = std::move(view);
 }
 
-Size Director::window_size() const
-{
+Size Director::window_size() const {
     return view_ ? view_->design_resolution() : Size{768, 1024};
 }
 
-void Director::run_with_scene(std::unique_ptr<Scene> scene)
-{
+void Director::run_with_scene(std::unique_ptr<Scene> scene) {
     replace_scene(std::move(scene));
 }
 
-void Director::replace_scene(std::unique_ptr<Scene> scene)
-{
+void Director::replace_scene(std::unique_ptr<Scene> scene) {
     if (!scene)
         return;
     // Move first: destroying the earlier pending scene may run code that replaces it again.
@@ -84,37 +73,31 @@ void Director::replace_scene(std::unique_ptr<Scene> scene)
     unused.reset();
 }
 
-Node* Director::running_screen() const
-{
+Node* Director::running_screen() const {
     if (!running_)
         return nullptr;
     const auto& kids = running_->children();
     return kids.empty() ? nullptr : kids.front();
 }
 
-void Director::queue_input(const PlatformEvent& e)
-{
+void Director::queue_input(const PlatformEvent& e) {
     input_.push_back(e);
 }
 
-void Director::retire(std::unique_ptr<Node> node)
-{
+void Director::retire(std::unique_ptr<Node> node) {
     if (node)
         retired_.push_back(std::move(node));
 }
 
-void Director::set_renderer(Renderer* r)
-{
+void Director::set_renderer(Renderer* r) {
     renderer_ = r;
 }
 
-Renderer& Director::renderer()
-{
+Renderer& Director::renderer() {
     return renderer_ ? *renderer_ : *null_renderer_;
 }
 
-void Director::swap_scene()
-{
+void Director::swap_scene() {
     if (!has_pending_)
         return;
     std::unique_ptr<Scene> old = std::move(running_);
@@ -131,8 +114,7 @@ void Director::swap_scene()
     }
 }
 
-void Director::deliver_input()
-{
+void Director::deliver_input() {
     std::vector<PlatformEvent> events;
     events.swap(input_);
     dispatcher_.set_design_height(window_size().height);
@@ -171,8 +153,7 @@ void Director::deliver_input()
     }
 }
 
-void Director::draw()
-{
+void Director::draw() {
     const Size design = window_size();
     list_.clear();
     list_.set_view(Rect(0, 0, design.width, design.height));
@@ -187,8 +168,7 @@ void Director::draw()
         r.draw_stats(last_stats_);
 }
 
-void Director::main_loop(float dt)
-{
+void Director::main_loop(float dt) {
     if (!animating_) {
         // Stopped in the background: input is dropped, but the way back to the foreground is
         // not, or the game could never resume.
@@ -219,8 +199,7 @@ void Director::main_loop(float dt)
     });
 }
 
-void Director::reset()
-{
+void Director::reset() {
     pending_.reset();
     has_pending_ = false;
     if (running_) {

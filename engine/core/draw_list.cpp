@@ -6,8 +6,7 @@
 
 namespace engine {
 
-void DrawList::add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4])
-{
+void DrawList::add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4]) {
     float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
     for (const Vertex& v : corners) {
         x0 = std::min(x0, v.x);
@@ -31,9 +30,8 @@ void DrawList::add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&c
     vertices_.insert(vertices_.end(), corners, corners + 4);
 }
 
-void DrawList::add_image(const Texture& texture, const Affine& world, Size size,
-                         std::uint32_t rgba, bool flip_x, bool flip_y, BlendFunc blend)
-{
+void DrawList::add_image(const Texture& texture, const Affine& world, Size size, std::uint32_t rgba,
+                         bool flip_x, bool flip_y, BlendFunc blend) {
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
     const float pw = float(texture.page_width > 0 ? texture.page_width : texture.width);
     const float ph = float(texture.page_height > 0 ? texture.page_height : texture.height);
@@ -59,8 +57,7 @@ void DrawList::add_image(const Texture& texture, const Affine& world, Size size,
     add_quad(texture.handle, blend, quad);
 }
 
-void DrawList::clear()
-{
+void DrawList::clear() {
     vertices_.clear();
     commands_.clear();
 }

@@ -2,8 +2,8 @@
 
 #include "engine/director.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -12,8 +12,7 @@ namespace {
 
 // Frames that make up `seconds` of game time; the tolerance keeps 1.0 s at 60 frames although
 // float(1/60) is a little over a sixtieth.
-int frames_for(double seconds)
-{
+int frames_for(double seconds) {
     if (!(seconds > 0.0))
         return 0;
     const double n = std::ceil(seconds / double(Driver::kFrameSeconds) - 1e-4);
@@ -22,22 +21,19 @@ int frames_for(double seconds)
 
 } // namespace
 
-void Driver::frame()
-{
+void Driver::frame() {
     Director::instance().main_loop(kFrameSeconds);
     if (hooks_.after_frame)
         hooks_.after_frame();
 }
 
-void Driver::advance(double seconds)
-{
+void Driver::advance(double seconds) {
     const int n = frames_for(seconds);
     for (int i = 0; i < n; ++i)
         frame();
 }
 
-void Driver::touch(int phase, float x, float y)
-{
+void Driver::touch(int phase, float x, float y) {
     Director& d = Director::instance();
     PlatformEvent e;
     e.type = PlatformEvent::Type(phase);
@@ -46,31 +42,26 @@ void Driver::touch(int phase, float x, float y)
     d.queue_input(e);
 }
 
-void Driver::down(float x, float y)
-{
+void Driver::down(float x, float y) {
     touch(int(PlatformEvent::Type::touch_began), x, y);
 }
 
-void Driver::move(float x, float y)
-{
+void Driver::move(float x, float y) {
     touch(int(PlatformEvent::Type::touch_moved), x, y);
 }
 
-void Driver::up(float x, float y)
-{
+void Driver::up(float x, float y) {
     touch(int(PlatformEvent::Type::touch_ended), x, y);
 }
 
-void Driver::tap(float x, float y)
-{
+void Driver::tap(float x, float y) {
     down(x, y);
     frame();
     up(x, y);
     frame();
 }
 
-void Driver::drag(float x1, float y1, float x2, float y2, float seconds)
-{
+void Driver::drag(float x1, float y1, float x2, float y2, float seconds) {
     down(x1, y1);
     const int n = std::max(1, frames_for(seconds));
     for (int i = 1; i <= n; ++i) {
@@ -85,8 +76,7 @@ void Driver::drag(float x1, float y1, float x2, float y2, float seconds)
     frame();
 }
 
-void Driver::key_back()
-{
+void Driver::key_back() {
     PlatformEvent e;
     e.type = PlatformEvent::Type::key_released;
     e.key = KeyCode::back;
@@ -94,45 +84,59 @@ void Driver::key_back()
     frame();
 }
 
-void Driver::background()
-{
+void Driver::background() {
     if (Application* app = Application::instance())
         app->application_did_enter_background();
     frame();
 }
 
-void Driver::foreground()
-{
+void Driver::foreground() {
     if (Application* app = Application::instance())
         app->application_will_enter_foreground();
     frame();
 }
 
-std::string Driver::dump() const
-{
+std::string Driver::dump() const {
     const Scene* scene = Director::instance().running_scene();
     return scene ? dump_tree(*scene) : std::string();
 }
 
-bool Driver::run(const std::vector<ScriptCommand>& commands, std::string* error)
-{
+bool Driver::run(const std::vector<ScriptCommand>& commands, std::string* error) {
     using Op = ScriptCommand::Op;
     for (const ScriptCommand& c : commands) {
         switch (c.op) {
-        case Op::wait: advance(c.seconds); break;
-        case Op::tap: tap(c.x1, c.y1); break;
-        case Op::down: down(c.x1, c.y1); break;
-        case Op::move: move(c.x1, c.y1); break;
-        case Op::up: up(c.x1, c.y1); break;
-        case Op::drag: drag(c.x1, c.y1, c.x2, c.y2, c.seconds); break;
-        case Op::key_back: key_back(); break;
-        case Op::background: background(); break;
-        case Op::foreground: foreground(); break;
+        case Op::wait:
+            advance(c.seconds);
+            break;
+        case Op::tap:
+            tap(c.x1, c.y1);
+            break;
+        case Op::down:
+            down(c.x1, c.y1);
+            break;
+        case Op::move:
+            move(c.x1, c.y1);
+            break;
+        case Op::up:
+            up(c.x1, c.y1);
+            break;
+        case Op::drag:
+            drag(c.x1, c.y1, c.x2, c.y2, c.seconds);
+            break;
+        case Op::key_back:
+            key_back();
+            break;
+        case Op::background:
+            background();
+            break;
+        case Op::foreground:
+            foreground();
+            break;
         case Op::screenshot:
             if (!hooks_.screenshot || !hooks_.screenshot(c.file)) {
                 if (error)
-                    *error = "line " + std::to_string(c.line) + ": screenshot " + c.file +
-                             " failed";
+                    *error =
+                        "line " + std::to_string(c.line) + ": screenshot " + c.file + " failed";
                 return false;
             }
             break;

@@ -6,8 +6,7 @@ namespace engine {
 
 namespace {
 
-void dump_node(const Node& node, int depth, std::string& out)
-{
+void dump_node(const Node& node, int depth, std::string& out) {
     const Vec2 pos = node.position();
     const Size size = node.content_size();
     const Vec2 anchor = node.anchor_point();
@@ -32,8 +31,7 @@ void dump_node(const Node& node, int depth, std::string& out)
 
 } // namespace
 
-std::string dump_tree(const Node& root)
-{
+std::string dump_tree(const Node& root) {
     std::string out;
     dump_node(root, 0, out);
     return out;

@@ -8,16 +8,14 @@
 
 namespace engine {
 
-void EventDispatcher::set_enabled(bool on)
-{
+void EventDispatcher::set_enabled(bool on) {
     if (on == enabled_)
         return;
     enabled_ = on;
     trace(on ? "dispatch on" : "dispatch off");
 }
 
-ListenerId EventDispatcher::add_touch_listener(Node* owner, TouchListener listener)
-{
+ListenerId EventDispatcher::add_touch_listener(Node* owner, TouchListener listener) {
     if (!owner)
         return 0;
     const ListenerId id = next_id_++;
@@ -26,8 +24,7 @@ ListenerId EventDispatcher::add_touch_listener(Node* owner, TouchListener listen
     return id;
 }
 
-ListenerId EventDispatcher::add_key_listener(Node* owner, KeyListener listener)
-{
+ListenerId EventDispatcher::add_key_listener(Node* owner, KeyListener listener) {
     if (!owner)
         return 0;
     const ListenerId id = next_id_++;
@@ -36,39 +33,33 @@ ListenerId EventDispatcher::add_key_listener(Node* owner, KeyListener listener)
     return id;
 }
 
-void EventDispatcher::remove_listener(ListenerId id)
-{
+void EventDispatcher::remove_listener(ListenerId id) {
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
 
-void EventDispatcher::remove_listeners_of(const Node* owner)
-{
+void EventDispatcher::remove_listeners_of(const Node* owner) {
     std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
 }
 
-EventDispatcher::Entry* EventDispatcher::find(ListenerId id)
-{
+EventDispatcher::Entry* EventDispatcher::find(ListenerId id) {
     for (Entry& e : entries_)
         if (e.id == id)
             return &e;
     return nullptr;
 }
 
-void EventDispatcher::collect(Node* node, std::vector<Node*>& out)
-{
+void EventDispatcher::collect(Node* node, std::vector<Node*>& out) {
     out.push_back(node);
     for (Node* child : node->children())
         collect(child, out);
 }
 
-void EventDispatcher::clear()
-{
+void EventDispatcher::clear() {
     entries_.clear();
     claims_.clear();
 }
 
-void EventDispatcher::dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2 view_point)
-{
+void EventDispatcher::dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2 view_point) {
     if (!enabled_ || !scene || !is_finite(view_point))
         return;
 
@@ -157,8 +148,7 @@ void EventDispatcher::dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2
     }
 }
 
-void EventDispatcher::dispatch_key(Node* scene, KeyCode key, bool pressed)
-{
+void EventDispatcher::dispatch_key(Node* scene, KeyCode key, bool pressed) {
     if (!enabled_ || !scene)
         return;
     std::vector<Node*> order;

@@ -9,8 +9,7 @@ namespace engine {
 
 namespace {
 
-std::string& asset_dir_storage()
-{
+std::string& asset_dir_storage() {
     static std::string dir = [] {
         const char* env = std::getenv("VELMORA_ASSETS");
         return std::string(env && *env ? env : "assets");
@@ -18,8 +17,7 @@ std::string& asset_dir_storage()
     return dir;
 }
 
-std::string default_writable_dir()
-{
+std::string default_writable_dir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/velmora";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -27,14 +25,12 @@ std::string default_writable_dir()
     return "velmora-data";
 }
 
-std::string& writable_storage()
-{
+std::string& writable_storage() {
     static std::string dir = default_writable_dir();
     return dir;
 }
 
-std::string join(const std::string& dir, const std::string& name)
-{
+std::string join(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;
     if (dir.back() == '/')
@@ -44,23 +40,19 @@ std::string join(const std::string& dir, const std::string& name)
 
 } // namespace
 
-void set_asset_dir(const std::string& dir)
-{
+void set_asset_dir(const std::string& dir) {
     asset_dir_storage() = dir;
 }
 
-const std::string& asset_dir()
-{
+const std::string& asset_dir() {
     return asset_dir_storage();
 }
 
-std::string asset_path(const std::string& name)
-{
+std::string asset_path(const std::string& name) {
     return join(asset_dir(), name);
 }
 
-std::string untrusted_asset_path(const std::string& name)
-{
+std::string untrusted_asset_path(const std::string& name) {
     if (name.find('\0') != std::string::npos)
         return {};
     const std::size_t cut = name.find_last_of("/\\");
@@ -70,13 +62,11 @@ std::string untrusted_asset_path(const std::string& name)
     return asset_path(base);
 }
 
-void set_writable_dir(const std::string& dir)
-{
+void set_writable_dir(const std::string& dir) {
     writable_storage() = dir;
 }
 
-const std::string& writable_dir()
-{
+const std::string& writable_dir() {
     const std::string& dir = writable_storage();
     std::error_code ec;
     if (!dir.empty())
@@ -84,8 +74,7 @@ const std::string& writable_dir()
     return dir;
 }
 
-bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes)
-{
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes) {
     out.clear();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -114,8 +103,7 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::siz
     return ok;
 }
 
-bool file_exists(const std::string& path)
-{
+bool file_exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }

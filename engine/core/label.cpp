@@ -17,8 +17,7 @@ namespace {
 constexpr float kGlyphWidth = 0.55f;
 constexpr float kLineHeight = 1.2f;
 
-std::size_t count_code_points(const std::string& text)
-{
+std::size_t count_code_points(const std::string& text) {
     std::size_t n = 0;
     for (unsigned char ch : text)
         if ((ch & 0xC0) != 0x80)
@@ -28,9 +27,8 @@ std::size_t count_code_points(const std::string& text)
 
 } // namespace
 
-std::unique_ptr<Label> Label::create_with_ttf(const std::string& text,
-                                              const std::string& font_file, float font_size)
-{
+std::unique_ptr<Label> Label::create_with_ttf(const std::string& text, const std::string& font_file,
+                                              float font_size) {
     std::unique_ptr<Label> label(new (std::nothrow) Label());
     if (!label)
         return nullptr;
@@ -41,21 +39,19 @@ std::unique_ptr<Label> Label::create_with_ttf(const std::string& text,
     return label;
 }
 
-void Label::set_string(const std::string& text)
-{
+void Label::set_string(const std::string& text) {
     if (text == text_ && (texture_ || content_size().height > 0.0f))
         return;
     text_ = text;
     render();
 }
 
-void Label::render()
-{
+void Label::render() {
     texture_.reset();
     TextRasterizer* raster = Director::instance().text_rasterizer();
     if (!raster) {
-        set_content_size({kGlyphWidth * font_size_ * float(count_code_points(text_)),
-                          kLineHeight * font_size_});
+        set_content_size(
+            {kGlyphWidth * font_size_ * float(count_code_points(text_)), kLineHeight * font_size_});
         return;
     }
     if (text_.empty()) {
@@ -74,8 +70,7 @@ void Label::render()
     set_content_size({float(image.width), float(image.height)});
 }
 
-void Label::draw(DrawList& list, const Affine& world) const
-{
+void Label::draw(DrawList& list, const Affine& world) const {
     if (!texture_)
         return;
     const Color3 c = color();

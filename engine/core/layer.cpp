@@ -8,53 +8,44 @@
 
 namespace engine {
 
-Scene::Scene()
-{
+Scene::Scene() {
     set_positioned_by_corner(true);
     set_content_size(Director::instance().window_size());
 }
 
-std::unique_ptr<Scene> Scene::create()
-{
+std::unique_ptr<Scene> Scene::create() {
     return std::unique_ptr<Scene>(new (std::nothrow) Scene());
 }
 
-Layer::Layer()
-{
+Layer::Layer() {
     set_positioned_by_corner(true);
 }
 
-Layer::~Layer()
-{
+Layer::~Layer() {
     if (key_listener_ && services_alive())
         Director::instance().event_dispatcher().remove_listener(key_listener_);
 }
 
-std::unique_ptr<Layer> Layer::create()
-{
+std::unique_ptr<Layer> Layer::create() {
     return create_screen<Layer>();
 }
 
-bool Layer::init()
-{
+bool Layer::init() {
     set_content_size(Director::instance().window_size());
     return true;
 }
 
-void Layer::set_keypad_enabled(bool on)
-{
+void Layer::set_keypad_enabled(bool on) {
     keypad_ = on;
     update_key_listener();
 }
 
-void Layer::set_keyboard_enabled(bool on)
-{
+void Layer::set_keyboard_enabled(bool on) {
     keyboard_ = on;
     update_key_listener();
 }
 
-void Layer::update_key_listener()
-{
+void Layer::update_key_listener() {
     EventDispatcher& events = Director::instance().event_dispatcher();
     const bool wanted = (keypad_ || keyboard_) && !is_retired();
     if (wanted && !key_listener_) {
@@ -68,13 +59,11 @@ void Layer::update_key_listener()
     }
 }
 
-void Layer::on_exit()
-{
+void Layer::on_exit() {
     Node::on_exit();
 }
 
-std::unique_ptr<ColorLayer> ColorLayer::create(Color4 color, float width, float height)
-{
+std::unique_ptr<ColorLayer> ColorLayer::create(Color4 color, float width, float height) {
     std::unique_ptr<ColorLayer> layer(new (std::nothrow) ColorLayer());
     if (!layer || !layer->init())
         return nullptr;
@@ -84,14 +73,12 @@ std::unique_ptr<ColorLayer> ColorLayer::create(Color4 color, float width, float 
     return layer;
 }
 
-std::unique_ptr<ColorLayer> ColorLayer::create(Color4 color)
-{
+std::unique_ptr<ColorLayer> ColorLayer::create(Color4 color) {
     const Size s = Director::instance().window_size();
     return create(color, s.width, s.height);
 }
 
-void ColorLayer::draw(DrawList& list, const Affine& world) const
-{
+void ColorLayer::draw(DrawList& list, const Affine& world) const {
     const Size s = content_size();
     const Color3 c = color();
     const std::uint32_t rgba = pack_rgba(c.r, c.g, c.b, opacity());

@@ -9,22 +9,19 @@ namespace engine {
 
 namespace {
 
-std::recursive_mutex& log_mutex()
-{
+std::recursive_mutex& log_mutex() {
     static std::recursive_mutex m;
     return m;
 }
 
-std::function<void(const std::string&)>& log_sink()
-{
+std::function<void(const std::string&)>& log_sink() {
     static std::function<void(const std::string&)> sink = [](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
     };
     return sink;
 }
 
-std::function<void(const std::string&)>& trace_sink()
-{
+std::function<void(const std::string&)>& trace_sink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
@@ -32,8 +29,7 @@ std::function<void(const std::string&)>& trace_sink()
 std::atomic<bool> g_tracing{false};
 std::atomic<double> g_trace_time{0.0};
 
-std::string vformat(const char* format, va_list args)
-{
+std::string vformat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -46,8 +42,7 @@ std::string vformat(const char* format, va_list args)
     return out;
 }
 
-void write_line(const std::string& sink_line, const std::string& text)
-{
+void write_line(const std::string& sink_line, const std::string& text) {
     {
         std::lock_guard<std::recursive_mutex> lock(log_mutex());
         if (log_sink())
@@ -58,8 +53,7 @@ void write_line(const std::string& sink_line, const std::string& text)
 
 } // namespace
 
-void log(const char* format, ...)
-{
+void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string text = vformat(format, args);
@@ -67,8 +61,7 @@ void log(const char* format, ...)
     write_line(text, text);
 }
 
-void log_tagged(const char* tag, const char* format, ...)
-{
+void log_tagged(const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string text = vformat(format, args);
@@ -76,14 +69,12 @@ void log_tagged(const char* tag, const char* format, ...)
     write_line(std::string("D/") + (tag ? tag : "") + ": " + text, text);
 }
 
-void set_log_sink(std::function<void(const std::string& line)> sink)
-{
+void set_log_sink(std::function<void(const std::string& line)> sink) {
     std::lock_guard<std::recursive_mutex> lock(log_mutex());
     log_sink() = std::move(sink);
 }
 
-void trace(const std::string& body)
-{
+void trace(const std::string& body) {
     if (!g_tracing.load(std::memory_order_acquire))
         return;
     char stamp[64];
@@ -94,20 +85,17 @@ void trace(const std::string& body)
         trace_sink()(line);
 }
 
-void set_trace_sink(std::function<void(const std::string& line)> sink)
-{
+void set_trace_sink(std::function<void(const std::string& line)> sink) {
     std::lock_guard<std::recursive_mutex> lock(log_mutex());
     g_tracing.store(bool(sink), std::memory_order_release);
     trace_sink() = std::move(sink);
 }
 
-bool trace_enabled()
-{
+bool trace_enabled() {
     return g_tracing.load(std::memory_order_acquire);
 }
 
-void set_trace_time(double seconds)
-{
+void set_trace_time(double seconds) {
     g_trace_time.store(seconds, std::memory_order_relaxed);
 }
 

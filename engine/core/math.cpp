@@ -4,20 +4,17 @@
 
 namespace engine {
 
-bool Rect::contains(Vec2 p) const
-{
+bool Rect::contains(Vec2 p) const {
     // Written so that NaN compares false and falls outside.
     return p.x >= min_x() && p.x <= max_x() && p.y >= min_y() && p.y <= max_y();
 }
 
-bool Rect::intersects(const Rect& o) const
-{
+bool Rect::intersects(const Rect& o) const {
     return o.min_x() <= max_x() && o.max_x() >= min_x() && o.min_y() <= max_y() &&
            o.max_y() >= min_y();
 }
 
-Affine Affine::rotation(float degrees)
-{
+Affine Affine::rotation(float degrees) {
     const double r = double(degrees) * 3.14159265358979323846 / 180.0;
     const float c = float(std::cos(r));
     const float s = float(std::sin(r));
@@ -25,27 +22,23 @@ Affine Affine::rotation(float degrees)
     return {c, -s, s, c, 0.0f, 0.0f};
 }
 
-Affine Affine::operator*(const Affine& i) const
-{
-    return {a * i.a + c * i.b,         b * i.a + d * i.b,         a * i.c + c * i.d,
-            b * i.c + d * i.d,         a * i.tx + c * i.ty + tx, b * i.tx + d * i.ty + ty};
+Affine Affine::operator*(const Affine& i) const {
+    return {a * i.a + c * i.b, b * i.a + d * i.b,        a * i.c + c * i.d,
+            b * i.c + d * i.d, a * i.tx + c * i.ty + tx, b * i.tx + d * i.ty + ty};
 }
 
-bool Affine::is_singular() const
-{
+bool Affine::is_singular() const {
     const float det = determinant();
     return det == 0.0f || !std::isfinite(det);
 }
 
-Affine Affine::inverse() const
-{
+Affine Affine::inverse() const {
     const float det = determinant();
     const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-Rect Affine::apply(const Rect& r) const
-{
+Rect Affine::apply(const Rect& r) const {
     const Vec2 p[4] = {apply(Vec2{r.min_x(), r.min_y()}), apply(Vec2{r.max_x(), r.min_y()}),
                        apply(Vec2{r.max_x(), r.max_y()}), apply(Vec2{r.min_x(), r.max_y()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-void MenuItem::activate()
-{
+void MenuItem::activate() {
     if (callback_) {
         // A copy: the callback may replace this item's callback or remove the item.
         MenuCallback cb = callback_;
@@ -19,8 +18,7 @@ void MenuItem::activate()
 
 std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal_file,
                                                      const std::string& selected_file,
-                                                     MenuCallback callback)
-{
+                                                     MenuCallback callback) {
     std::unique_ptr<MenuItemImage> item(new (std::nothrow) MenuItemImage());
     if (!item)
         return nullptr;
@@ -43,39 +41,33 @@ std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal_f
     return item;
 }
 
-std::string MenuItemImage::dump_name() const
-{
+std::string MenuItemImage::dump_name() const {
     return normal_ ? normal_->file() : name();
 }
 
-void MenuItemImage::set_normal_image(const std::string& file)
-{
+void MenuItemImage::set_normal_image(const std::string& file) {
     if (!normal_)
         return;
     normal_->set_texture(file);
     set_content_size(normal_->content_size());
 }
 
-void MenuItemImage::set_selected_image(const std::string& file)
-{
+void MenuItemImage::set_selected_image(const std::string& file) {
     if (selected_sprite_)
         selected_sprite_->set_texture(file);
 }
 
-const std::string& MenuItemImage::normal_file() const
-{
+const std::string& MenuItemImage::normal_file() const {
     static const std::string none;
     return normal_ ? normal_->file() : none;
 }
 
-const std::string& MenuItemImage::selected_file() const
-{
+const std::string& MenuItemImage::selected_file() const {
     static const std::string none;
     return selected_sprite_ ? selected_sprite_->file() : none;
 }
 
-void MenuItemImage::set_selected(bool s)
-{
+void MenuItemImage::set_selected(bool s) {
     MenuItem::set_selected(s);
     if (normal_)
         normal_->set_visible(!s || !selected_sprite_);
@@ -83,8 +75,7 @@ void MenuItemImage::set_selected(bool s)
         selected_sprite_->set_visible(s);
 }
 
-Menu::Menu()
-{
+Menu::Menu() {
     set_positioned_by_corner(true);
     set_content_size(Director::instance().window_size());
     TouchListener l;
@@ -96,48 +87,41 @@ Menu::Menu()
     listener_ = Director::instance().event_dispatcher().add_touch_listener(this, std::move(l));
 }
 
-Menu::~Menu()
-{
+Menu::~Menu() {
     if (listener_ && services_alive())
         Director::instance().event_dispatcher().remove_listener(listener_);
 }
 
-std::unique_ptr<Menu> Menu::create()
-{
+std::unique_ptr<Menu> Menu::create() {
     return std::unique_ptr<Menu>(new (std::nothrow) Menu());
 }
 
-std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItem> item)
-{
+std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItem> item) {
     auto menu = create();
     if (menu)
         menu->add_item(std::move(item));
     return menu;
 }
 
-MenuItem* Menu::add_item(std::unique_ptr<MenuItem> item, int z_order)
-{
+MenuItem* Menu::add_item(std::unique_ptr<MenuItem> item, int z_order) {
     return add_child(std::move(item), z_order);
 }
 
-void Menu::on_exit()
-{
+void Menu::on_exit() {
     if (holds(pressed_))
         pressed_->set_selected(false);
     pressed_ = nullptr;
     Node::on_exit();
 }
 
-bool Menu::holds(const MenuItem* item) const
-{
+bool Menu::holds(const MenuItem* item) const {
     if (!item)
         return false;
     const auto& kids = children();
     return std::find(kids.begin(), kids.end(), static_cast<const Node*>(item)) != kids.end();
 }
 
-MenuItem* Menu::item_at(Vec2 scene_point) const
-{
+MenuItem* Menu::item_at(Vec2 scene_point) const {
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
@@ -150,8 +134,7 @@ MenuItem* Menu::item_at(Vec2 scene_point) const
     return nullptr;
 }
 
-bool Menu::on_touch_began(Touch& t)
-{
+bool Menu::on_touch_began(Touch& t) {
     if (!enabled_ || !is_running() || is_retired())
         return false;
     for (const Node* n = this; n; n = n->parent())
@@ -165,16 +148,14 @@ bool Menu::on_touch_began(Touch& t)
     return true;
 }
 
-void Menu::on_touch_moved(Touch& t)
-{
+void Menu::on_touch_moved(Touch& t) {
     // The pressed item may have been removed from the menu meanwhile.
     if (!holds(pressed_))
         return;
     pressed_->set_selected(item_at(t.location()) == pressed_);
 }
 
-void Menu::on_touch_ended(Touch& t)
-{
+void Menu::on_touch_ended(Touch& t) {
     MenuItem* item = pressed_;
     pressed_ = nullptr;
     if (!holds(item))
@@ -184,8 +165,7 @@ void Menu::on_touch_ended(Touch& t)
         item->activate();
 }
 
-void Menu::on_touch_cancelled(Touch&)
-{
+void Menu::on_touch_cancelled(Touch&) {
     if (holds(pressed_))
         pressed_->set_selected(false);
     pressed_ = nullptr;

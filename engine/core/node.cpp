@@ -16,8 +16,7 @@ std::uint64_t g_arrivals = 0;
 
 Node::Node() = default;
 
-Node::~Node()
-{
+Node::~Node() {
     // A node freed without being retired (a scene never run, a screen whose set-up failed)
     // still leaves nothing behind that could call into it.
     if (services_alive()) {
@@ -28,15 +27,18 @@ Node::~Node()
     }
 }
 
-std::unique_ptr<Node> Node::create()
-{
+std::unique_ptr<Node> Node::create() {
     return std::make_unique<Node>();
 }
 
-void Node::attach(std::unique_ptr<Node> child, int z_order)
-{
-    if (!child || child->parent_ || child.get() == this)
+void Node::attach(std::unique_ptr<Node> child, int z_order) {
+    if (!child)
         return;
+    // A node that already has a parent (or is this one) is owned elsewhere: never free it here.
+    if (child->parent_ || child.get() == this) {
+        child.release();
+        return;
+    }
     Node* raw = child.get();
     raw->parent_ = this;
     raw->z_order_ = z_order;
@@ -48,8 +50,7 @@ void Node::attach(std::unique_ptr<Node> child, int z_order)
         raw->on_enter();
 }
 
-std::unique_ptr<Node> Node::detach(Node* child)
-{
+std::unique_ptr<Node> Node::detach(Node* child) {
     auto it = std::find_if(owned_.begin(), owned_.end(),
                            [child](const std::unique_ptr<Node>& p) { return p.get() == child; });
     if (it == owned_.end())
@@ -61,14 +62,12 @@ std::unique_ptr<Node> Node::detach(Node* child)
     return up;
 }
 
-void Node::remove_from_parent()
-{
+void Node::remove_from_parent() {
     if (parent_)
         parent_->remove_child(this);
 }
 
-void Node::remove_child(Node* child)
-{
+void Node::remove_child(Node* child) {
     std::unique_ptr<Node> up = detach(child);
     if (!up)
         return;
@@ -76,8 +75,7 @@ void Node::remove_child(Node* child)
     Director::instance().retire(std::move(up));
 }
 
-void Node::remove_all_children()
-{
+void Node::remove_all_children() {
     std::vector<std::unique_ptr<Node>> gone = std::move(owned_);
     owned_.clear();
     children_.clear();
@@ -89,15 +87,13 @@ void Node::remove_all_children()
     }
 }
 
-void Node::retire_subtree()
-{
+void Node::retire_subtree() {
     if (running_)
         on_exit();
     cleanup_subtree();
 }
 
-void Node::cleanup_subtree()
-{
+void Node::cleanup_subtree() {
     retired_ = true;
     wants_update_ = false;
     if (services_alive()) {
@@ -110,8 +106,7 @@ void Node::cleanup_subtree()
         child->cleanup_subtree();
 }
 
-void Node::sort_children() const
-{
+void Node::sort_children() const {
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         if (a->z_order_ != b->z_order_)
             return a->z_order_ < b->z_order_;
@@ -120,30 +115,26 @@ void Node::sort_children() const
     order_dirty_ = false;
 }
 
-const std::vector<Node*>& Node::children() const
-{
+const std::vector<Node*>& Node::children() const {
     if (order_dirty_)
         sort_children();
     return children_;
 }
 
-Node* Node::child_by_tag(int tag) const
-{
+Node* Node::child_by_tag(int tag) const {
     for (const auto& child : owned_)
         if (child->tag_ == tag)
             return child.get();
     return nullptr;
 }
 
-void Node::set_local_z_order(int z)
-{
+void Node::set_local_z_order(int z) {
     z_order_ = z;
     if (parent_)
         parent_->order_dirty_ = true;
 }
 
-Affine Node::node_to_parent() const
-{
+Affine Node::node_to_parent() const {
     const Vec2 pivot{anchor_.x * size_.width, anchor_.y * size_.height};
     const Vec2 origin = by_corner_ ? position_ + pivot : position_;
     Affine m = Affine::translation(origin.x, origin.y);
@@ -153,21 +144,18 @@ Affine Node::node_to_parent() const
     return m * Affine::translation(-pivot.x, -pivot.y);
 }
 
-Affine Node::node_to_world() const
-{
+Affine Node::node_to_world() const {
     Affine m = node_to_parent();
     for (const Node* p = parent_; p; p = p->parent_)
         m = p->node_to_parent() * m;
     return m;
 }
 
-Rect Node::bounding_box() const
-{
+Rect Node::bounding_box() const {
     return node_to_parent().apply(Rect(0, 0, size_.width, size_.height));
 }
 
-Vec2 Node::to_node_space(Vec2 scene_point) const
-{
+Vec2 Node::to_node_space(Vec2 scene_point) const {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     // A zero scale anywhere collapses the chain; rounding could hide that in the determinant.
     for (const Node* n = this; n; n = n->parent_)
@@ -179,68 +167,57 @@ Vec2 Node::to_node_space(Vec2 scene_point) const
     return m.inverse().apply(scene_point);
 }
 
-Vec2 Node::to_world_space(Vec2 local_point) const
-{
+Vec2 Node::to_world_space(Vec2 local_point) const {
     return node_to_world().apply(local_point);
 }
 
-Action* Node::run_action(std::unique_ptr<Action> action)
-{
+Action* Node::run_action(std::unique_ptr<Action> action) {
     if (!action || retired_)
         return nullptr;
     action->start(this);
     return Director::instance().action_manager().add(this, std::move(action));
 }
 
-void Node::stop_all_actions()
-{
+void Node::stop_all_actions() {
     Director::instance().action_manager().remove_all(this);
 }
 
-void Node::stop_action(Action* action)
-{
+void Node::stop_action(Action* action) {
     if (action)
         Director::instance().action_manager().remove(action);
 }
 
-int Node::number_of_running_actions() const
-{
+int Node::number_of_running_actions() const {
     return Director::instance().action_manager().count(this);
 }
 
-void Node::schedule_once_keyed(const TimerKey& key, std::function<void(float)> fn, float delay)
-{
+void Node::schedule_once_keyed(const TimerKey& key, std::function<void(float)> fn, float delay) {
     if (retired_)
         return;
     Director::instance().scheduler().schedule_once(this, key, std::move(fn), delay);
 }
 
-void Node::unschedule_keyed(const TimerKey& key)
-{
+void Node::unschedule_keyed(const TimerKey& key) {
     Director::instance().scheduler().unschedule(this, key);
 }
 
-bool Node::is_scheduled_keyed(const TimerKey& key) const
-{
+bool Node::is_scheduled_keyed(const TimerKey& key) const {
     return Director::instance().scheduler().is_scheduled(this, key);
 }
 
-void Node::unschedule_all()
-{
+void Node::unschedule_all() {
     wants_update_ = false;
     Director::instance().scheduler().remove_all(this);
 }
 
-void Node::schedule_update()
-{
+void Node::schedule_update() {
     if (retired_)
         return;
     wants_update_ = true;
     Director::instance().scheduler().schedule_update(this);
 }
 
-void Node::on_enter()
-{
+void Node::on_enter() {
     running_ = true;
     // A copy: an on_enter may add or remove siblings.
     const std::vector<Node*> kids = children();
@@ -249,8 +226,7 @@ void Node::on_enter()
             child->on_enter();
 }
 
-void Node::on_exit()
-{
+void Node::on_exit() {
     const std::vector<Node*> kids = children();
     for (Node* child : kids)
         if (child->parent_ == this && child->running_)
@@ -258,8 +234,7 @@ void Node::on_exit()
     running_ = false;
 }
 
-void visit_tree(const Node& root, DrawList& list, const Affine& parent)
-{
+void visit_tree(const Node& root, DrawList& list, const Affine& parent) {
     if (!root.is_visible())
         return;
     const Affine world = parent * root.node_to_parent();

@@ -6,13 +6,11 @@
 
 namespace engine {
 
-std::uint32_t NullRenderer::create_texture(const Image&)
-{
+std::uint32_t NullRenderer::create_texture(const Image&) {
     return next_texture_++;
 }
 
-void NullRenderer::render(const DrawList& list, const RenderPass& pass)
-{
+void NullRenderer::render(const DrawList& list, const RenderPass& pass) {
     if (pass.target != 0)
         return;
     window_ = pass.design;
@@ -20,21 +18,18 @@ void NullRenderer::render(const DrawList& list, const RenderPass& pass)
     last_.draw_calls = int(list.commands().size());
 }
 
-std::uint32_t NullRenderer::create_target(int w, int h, std::uint32_t& texture)
-{
+std::uint32_t NullRenderer::create_target(int w, int h, std::uint32_t& texture) {
     texture = next_texture_++;
     const std::uint32_t id = next_target_++;
     targets_[id] = {std::max(0, w), std::max(0, h)};
     return id;
 }
 
-void NullRenderer::destroy_target(std::uint32_t target)
-{
+void NullRenderer::destroy_target(std::uint32_t target) {
     targets_.erase(target);
 }
 
-bool NullRenderer::read_pixels(std::uint32_t target, Image& out)
-{
+bool NullRenderer::read_pixels(std::uint32_t target, Image& out) {
     int w = int(window_.width), h = int(window_.height);
     if (target != 0) {
         auto it = targets_.find(target);

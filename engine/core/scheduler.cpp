@@ -6,8 +6,7 @@
 namespace engine {
 
 void Scheduler::schedule_once(Node* owner, const TimerKey& key, std::function<void(float)> fn,
-                              double delay)
-{
+                              double delay) {
     if (!owner || !fn)
         return;
     if (is_scheduled(owner, key))
@@ -16,8 +15,7 @@ void Scheduler::schedule_once(Node* owner, const TimerKey& key, std::function<vo
     ++timer_owners_[owner];
 }
 
-void Scheduler::unschedule(const Node* owner, const TimerKey& key)
-{
+void Scheduler::unschedule(const Node* owner, const TimerKey& key) {
     auto it = timer_owners_.find(owner);
     if (it == timer_owners_.end())
         return;
@@ -32,8 +30,7 @@ void Scheduler::unschedule(const Node* owner, const TimerKey& key)
     }
 }
 
-bool Scheduler::is_scheduled(const Node* owner, const TimerKey& key) const
-{
+bool Scheduler::is_scheduled(const Node* owner, const TimerKey& key) const {
     if (!timer_owners_.count(owner))
         return false;
     for (const Timer& t : timers_)
@@ -42,16 +39,14 @@ bool Scheduler::is_scheduled(const Node* owner, const TimerKey& key) const
     return false;
 }
 
-void Scheduler::schedule_update(Node* owner)
-{
+void Scheduler::schedule_update(Node* owner) {
     for (const Update& u : updates_)
         if (!u.dead && u.owner == owner)
             return;
     updates_.push_back({owner, false});
 }
 
-void Scheduler::remove_all(const Node* owner)
-{
+void Scheduler::remove_all(const Node* owner) {
     if (timer_owners_.erase(owner)) {
         for (Timer& t : timers_) {
             if (!t.dead && t.owner == owner) {
@@ -65,23 +60,20 @@ void Scheduler::remove_all(const Node* owner)
             u.dead = true;
 }
 
-void Scheduler::tick(double dt)
-{
+void Scheduler::tick(double dt) {
     run_timers(dt);
     run_updates(dt);
     compact();
 }
 
-std::size_t Scheduler::pending_count() const
-{
+std::size_t Scheduler::pending_count() const {
     std::size_t n = 0;
     for (const auto& [owner, count] : timer_owners_)
         n += std::size_t(count);
     return n;
 }
 
-void Scheduler::run_timers(double dt)
-{
+void Scheduler::run_timers(double dt) {
     struct Due {
         std::size_t index;
         long long overdue_us; // how long ago it fell due, rounded to microseconds
@@ -119,8 +111,7 @@ void Scheduler::run_timers(double dt)
     }
 }
 
-void Scheduler::run_updates(double dt)
-{
+void Scheduler::run_updates(double dt) {
     const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (updates_[i].dead || !updates_[i].owner->is_running())
@@ -129,8 +120,7 @@ void Scheduler::run_updates(double dt)
     }
 }
 
-void Scheduler::compact()
-{
+void Scheduler::compact() {
     std::erase_if(timers_, [](const Timer& t) { return t.dead; });
     std::erase_if(updates_, [](const Update& u) { return u.dead; });
 }

@@ -17,16 +17,18 @@ struct Syntax {
 };
 
 constexpr Syntax kCommands[] = {
-    {"wait", Op::wait, 1, true},      {"tap", Op::tap, 2, false},
-    {"down", Op::down, 2, false},     {"move", Op::move, 2, false},
-    {"up", Op::up, 2, false},         {"drag", Op::drag, 5, true},
+    {"wait", Op::wait, 1, true},
+    {"tap", Op::tap, 2, false},
+    {"down", Op::down, 2, false},
+    {"move", Op::move, 2, false},
+    {"up", Op::up, 2, false},
+    {"drag", Op::drag, 5, true},
     {"background", Op::background, 0, false},
     {"foreground", Op::foreground, 0, false},
     {"dump", Op::dump, 0, false},
 };
 
-std::vector<std::string_view> split(std::string_view line)
-{
+std::vector<std::string_view> split(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -42,15 +44,13 @@ std::vector<std::string_view> split(std::string_view line)
     return words;
 }
 
-bool to_number(std::string_view word, float& out)
-{
+bool to_number(std::string_view word, float& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-std::string trim(std::string_view s)
-{
+std::string trim(std::string_view s) {
     std::size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t'))
         ++a;
@@ -60,8 +60,7 @@ std::string trim(std::string_view s)
 }
 
 // Parses one non-empty line; false with the reason.
-bool parse_line(std::string_view line, ScriptCommand& cmd, std::string& why)
-{
+bool parse_line(std::string_view line, ScriptCommand& cmd, std::string& why) {
     const auto words = split(line);
     const std::string_view name = words[0];
     const std::size_t args = words.size() - 1;
@@ -129,8 +128,7 @@ bool parse_line(std::string_view line, ScriptCommand& cmd, std::string& why)
 
 } // namespace
 
-std::optional<std::vector<ScriptCommand>> parse_script(std::string_view text, std::string* error)
-{
+std::optional<std::vector<ScriptCommand>> parse_script(std::string_view text, std::string* error) {
     std::vector<ScriptCommand> commands;
     int number = 0;
     std::size_t pos = 0;

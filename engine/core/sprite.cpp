@@ -8,43 +8,37 @@
 
 namespace engine {
 
-std::unique_ptr<Sprite> Sprite::create(const std::string& file)
-{
+std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
     std::unique_ptr<Sprite> sprite(new (std::nothrow) Sprite());
     if (sprite)
         sprite->set_texture(file);
     return sprite;
 }
 
-std::unique_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture)
-{
+std::unique_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture) {
     std::unique_ptr<Sprite> sprite(new (std::nothrow) Sprite());
     if (sprite)
         sprite->set_texture(std::move(texture));
     return sprite;
 }
 
-std::string Sprite::dump_name() const
-{
+std::string Sprite::dump_name() const {
     return file_.empty() ? name() : file_;
 }
 
-void Sprite::set_texture(const std::string& file)
-{
+void Sprite::set_texture(const std::string& file) {
     file_ = file;
     texture_ = Director::instance().texture_cache().get(file);
     set_content_size(texture_ ? texture_->size() : Size{});
 }
 
-void Sprite::set_texture(std::shared_ptr<Texture> texture)
-{
+void Sprite::set_texture(std::shared_ptr<Texture> texture) {
     file_.clear();
     texture_ = std::move(texture);
     set_content_size(texture_ ? texture_->size() : Size{});
 }
 
-void Sprite::draw(DrawList& list, const Affine& world) const
-{
+void Sprite::draw(DrawList& list, const Affine& world) const {
     if (!texture_)
         return;
     Color3 c = color();

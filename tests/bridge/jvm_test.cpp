@@ -34,9 +34,13 @@ std::string take_jvm_output() {
     return out;
 }
 
-JNIEnv* env() { return velmora::jni::current_env(); }
+JNIEnv* env() {
+    return velmora::jni::current_env();
+}
 
-jclass activity() { return env()->FindClass(AppActivityClassName); }
+jclass activity() {
+    return env()->FindClass(AppActivityClassName);
+}
 
 // Reads back (and clears) the calls the activity recorded.
 std::string take_calls() {
@@ -101,9 +105,9 @@ protected:
 
 struct OperationCase {
     void (*operation)();
-    const char* java_call;   // what the activity recorded
-    const char* trace_line;  // "java METHOD SIGNATURE found"
-    const char* log_line;    // null when the operation writes none
+    const char* java_call;  // what the activity recorded
+    const char* trace_line; // "java METHOD SIGNATURE found"
+    const char* log_line;   // null when the operation writes none
 };
 
 const OperationCase kOperations[] = {
@@ -184,8 +188,8 @@ TEST_F(BridgeJvm, AdShowingFollowsSuccessfulCallsAndSignedInStaysFalse) {
 }
 
 TEST_F(BridgeJvm, MissingClassOrMethodIsTracedAndLeavesNothingPending) {
-    EXPECT_FALSE(velmora::jni::call_static_void("org/velmora/game/NoSuchActivity", "shareApp",
-                                                "()V"));
+    EXPECT_FALSE(
+        velmora::jni::call_static_void("org/velmora/game/NoSuchActivity", "shareApp", "()V"));
     EXPECT_FALSE(env()->ExceptionCheck());
     EXPECT_FALSE(velmora::jni::call_static_void(AppActivityClassName, "noSuchMethod", "()V"));
     EXPECT_FALSE(env()->ExceptionCheck());

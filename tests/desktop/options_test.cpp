@@ -13,8 +13,8 @@ std::optional<HostOptions> parse(std::vector<const char*> args, std::string* err
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
-    auto o = parse({"--assets", "/a", "--writable", "/w", "--headless", "--render", "gl",
-                    "--size", "300x400", "--script", "walk.txt", "--trace", "--seed", "42",
+    auto o = parse({"--assets", "/a", "--writable", "/w", "--headless", "--render", "gl", "--size",
+                    "300x400", "--script", "walk.txt", "--trace", "--seed", "42",
                     "--java-classpath", "/classes"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->asset_dir, "/a");
@@ -53,19 +53,11 @@ TEST(HostOptions, DefaultsFollowTheMode) {
 
 TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frobnicate"},
-        {"--assets"},
-        {"--render", "vulkan"},
+        {"--frobnicate"},   {"--assets"},        {"--render", "vulkan"},
         {"--render", "gl"}, // a window renders with GL anyway
-        {"--size", "300"},
-        {"--size", "0x400"},
-        {"--size", "300x99999"},
-        {"--size", "-3x4"},
-        {"--size", "3x4x5"},
-        {"--seed", "x"},
-        {"--seed", "-1"},
-        {"--seed", "12abc"},
-        {"--headless", "--script", "a", "--tour", "b"},
+        {"--size", "300"},  {"--size", "0x400"}, {"--size", "300x99999"},
+        {"--size", "-3x4"}, {"--size", "3x4x5"}, {"--seed", "x"},
+        {"--seed", "-1"},   {"--seed", "12abc"}, {"--headless", "--script", "a", "--tour", "b"},
         {"--script", ""},
     };
     for (const auto& args : bad) {

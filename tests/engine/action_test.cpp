@@ -13,8 +13,7 @@ namespace {
 
 class ActionTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         scene = run(Scene::create());
     }
@@ -22,8 +21,7 @@ protected:
     Scene* scene = nullptr;
 };
 
-float back_out(float t)
-{
+float back_out(float t) {
     const float o = 1.70158f;
     t -= 1.0f;
     return t * t * ((o + 1) * t + o) + 1;
@@ -31,8 +29,7 @@ float back_out(float t)
 
 } // namespace
 
-TEST_F(ActionTest, StartedActionChangesNothingUntilTheNextTick)
-{
+TEST_F(ActionTest, StartedActionChangesNothingUntilTheNextTick) {
     Node* n = add(0, 0);
     n->run_action(move_to(1.0f, {60, 0}));
     EXPECT_EQ(n->position(), Vec2(0, 0));
@@ -41,8 +38,7 @@ TEST_F(ActionTest, StartedActionChangesNothingUntilTheNextTick)
     EXPECT_NEAR(n->position().x, 1.0f, 1e-4f);
 }
 
-TEST_F(ActionTest, RepeatedSequenceHitsExactValuesAtExactFrames)
-{
+TEST_F(ActionTest, RepeatedSequenceHitsExactValuesAtExactFrames) {
     Node* n = add();
     n->run_action(repeat_forever(sequence(scale_to(0.5f, 2.0f), scale_to(0.5f, 1.0f))));
     struct Step {
@@ -50,8 +46,8 @@ TEST_F(ActionTest, RepeatedSequenceHitsExactValuesAtExactFrames)
         float scale;
     };
     // Frame 30 ends the first half exactly; 60 ends the round; 75 is a quarter into round two.
-    const Step steps[] = {{15, 1.5f}, {30, 2.0f}, {45, 1.5f}, {60, 1.0f}, {75, 1.5f},
-                          {600, 1.0f}, {615, 1.5f}};
+    const Step steps[] = {{15, 1.5f}, {30, 2.0f},  {45, 1.5f}, {60, 1.0f},
+                          {75, 1.5f}, {600, 1.0f}, {615, 1.5f}};
     int at = 0;
     for (const Step& s : steps) {
         frames(s.frame - at);
@@ -61,8 +57,7 @@ TEST_F(ActionTest, RepeatedSequenceHitsExactValuesAtExactFrames)
     }
 }
 
-TEST_F(ActionTest, LeftoverTimeFlowsIntoTheNextStep)
-{
+TEST_F(ActionTest, LeftoverTimeFlowsIntoTheNextStep) {
     Node* n = add(0, 0);
     // 0.01 s steps: the first finishes inside the first tick and passes on what is left.
     n->run_action(sequence(move_by(0.01f, {10, 0}), move_by(0.1f, {100, 0})));
@@ -71,11 +66,9 @@ TEST_F(ActionTest, LeftoverTimeFlowsIntoTheNextStep)
     EXPECT_NEAR(n->position().x, 10.0 + 100.0 * left / 0.1, 1e-3);
 }
 
-TEST_F(ActionTest, ZeroSecondStepsCompleteInTheTickTheyStart)
-{
+TEST_F(ActionTest, ZeroSecondStepsCompleteInTheTickTheyStart) {
     Node* n = add(0, 0);
-    n->run_action(sequence(move_to(0, {5, 5}), scale_to(0, 3.0f), delay(0.5f),
-                           move_to(0, {9, 9})));
+    n->run_action(sequence(move_to(0, {5, 5}), scale_to(0, 3.0f), delay(0.5f), move_to(0, {9, 9})));
     frame();
     EXPECT_EQ(n->position(), Vec2(5, 5));
     EXPECT_EQ(n->scale(), 3.0f);
@@ -84,8 +77,14 @@ TEST_F(ActionTest, ZeroSecondStepsCompleteInTheTickTheyStart)
     EXPECT_EQ(n->number_of_running_actions(), 0);
 }
 
-TEST_F(ActionTest, RelativeMovesAndRotationsStack)
-{
+TEST_F(ActionTest, RepeatOfAnInstantStepRunsOnceATick) {
+    Node* n = add(0, 0);
+    n->run_action(repeat_forever(move_by(0, {1, 0})));
+    frames(3);
+    EXPECT_EQ(n->position().x, 3.0f);
+}
+
+TEST_F(ActionTest, RelativeMovesAndRotationsStack) {
     Node* n = add(100, 100);
     n->run_action(move_by(1.0f, {60, 0}));
     n->run_action(move_by(0.5f, {0, -30}));
@@ -100,8 +99,7 @@ TEST_F(ActionTest, RelativeMovesAndRotationsStack)
     EXPECT_NEAR(n->rotation(), 60.0f, 1e-3f);
 }
 
-TEST_F(ActionTest, FoldStartedDuringUnfoldReturnsEveryButtonToItsStart)
-{
+TEST_F(ActionTest, FoldStartedDuringUnfoldReturnsEveryButtonToItsStart) {
     // A fan of five buttons unfolds with eased relative moves; a second later, with the slow
     // ones still under way, the fold moves each back by the same amount.
     std::vector<Node*> buttons;
@@ -124,8 +122,7 @@ TEST_F(ActionTest, FoldStartedDuringUnfoldReturnsEveryButtonToItsStart)
     }
 }
 
-TEST_F(ActionTest, AbsoluteActionsStartFromTheValueAtTheirStart)
-{
+TEST_F(ActionTest, AbsoluteActionsStartFromTheValueAtTheirStart) {
     Node* n = add(0, 0);
     n->run_action(sequence(move_to(0.5f, {30, 0}), move_to(0.5f, {30, 60})));
     frames(45);
@@ -141,8 +138,7 @@ TEST_F(ActionTest, AbsoluteActionsStartFromTheValueAtTheirStart)
     EXPECT_NEAR(m->rotation(), 90.0f, 1e-3f) << "the one that finishes last decides";
 }
 
-TEST_F(ActionTest, BackEasingOvershootsAndLands)
-{
+TEST_F(ActionTest, BackEasingOvershootsAndLands) {
     Node* n = add(0, 0);
     n->run_action(ease_back_out(move_to(1.0f, {100, 0})));
     frames(30);
@@ -162,8 +158,7 @@ TEST_F(ActionTest, BackEasingOvershootsAndLands)
     EXPECT_EQ(m->position().x, 100.0f);
 }
 
-TEST_F(ActionTest, FadeOutReachesZero)
-{
+TEST_F(ActionTest, FadeOutReachesZero) {
     Node* n = add();
     n->run_action(fade_out(0.5f));
     frames(15);
@@ -172,8 +167,7 @@ TEST_F(ActionTest, FadeOutReachesZero)
     EXPECT_EQ(n->opacity(), 0);
 }
 
-TEST_F(ActionTest, NodeOutsideTheRunningSceneDoesNotAdvance)
-{
+TEST_F(ActionTest, NodeOutsideTheRunningSceneDoesNotAdvance) {
     auto loose = box(0, 0, 1, 1);
     loose->run_action(move_to(0.5f, {50, 0}));
     frames(10);
@@ -183,8 +177,7 @@ TEST_F(ActionTest, NodeOutsideTheRunningSceneDoesNotAdvance)
     EXPECT_NEAR(n->position().x, 25.0f, 1e-3f);
 }
 
-TEST_F(ActionTest, StopActionAndStopAll)
-{
+TEST_F(ActionTest, StopActionAndStopAll) {
     Node* n = add(0, 0);
     Action* a = n->run_action(move_by(1.0f, {60, 0}));
     n->run_action(rotate_by(1.0f, 60));
@@ -200,8 +193,7 @@ TEST_F(ActionTest, StopActionAndStopAll)
     EXPECT_EQ(n->number_of_running_actions(), 0);
 }
 
-TEST_F(ActionTest, AnimateShowsEachFrameAndEndsOnTheLast)
-{
+TEST_F(ActionTest, AnimateShowsEachFrameAndEndsOnTheLast) {
     Sprite* s = scene->add_child(Sprite::create("first.png"));
     s->run_action(animate({"a.png", "b.png", "c.png"}, 0.1f));
     frame();

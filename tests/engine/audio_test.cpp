@@ -10,13 +10,11 @@ namespace {
 
 class AudioTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         audio().set_backend(&backend);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         audio().set_backend(nullptr);
         EngineTest::TearDown();
     }
@@ -25,8 +23,7 @@ protected:
 
 } // namespace
 
-TEST_F(AudioTest, TracesAndForwardsEveryCall)
-{
+TEST_F(AudioTest, TracesAndForwardsEveryCall) {
     set_asset_dir("/data/assets");
     audio().play_background_music("music/tune.mp3", true);
     audio().play_effect("click.mp3");
@@ -36,10 +33,10 @@ TEST_F(AudioTest, TracesAndForwardsEveryCall)
     audio().stop_all_effects();
     audio().resume_background_music();
     audio().pause_background_music();
-    EXPECT_EQ(bodies(), (std::vector<std::string>{"music music/tune.mp3 loop", "sound click.mp3",
-                                                  "sound loop.wav loop", "music-volume 0.50",
-                                                  "effects-volume 0.25", "stop-effects",
-                                                  "resume-music"}));
+    EXPECT_EQ(bodies(),
+              (std::vector<std::string>{"music music/tune.mp3 loop", "sound click.mp3",
+                                        "sound loop.wav loop", "music-volume 0.50",
+                                        "effects-volume 0.25", "stop-effects", "resume-music"}));
     EXPECT_EQ(backend.calls,
               (std::vector<std::string>{"play_music tune.mp3 loop", "play_effect click.mp3",
                                         "play_effect loop.wav loop", "set_music_volume 0.50",
@@ -49,8 +46,7 @@ TEST_F(AudioTest, TracesAndForwardsEveryCall)
     EXPECT_EQ(backend.effects_volume, 0.25f);
 }
 
-TEST_F(AudioTest, EffectsGetDistinctIdsAndNullRestoresTheBuiltInBackend)
-{
+TEST_F(AudioTest, EffectsGetDistinctIdsAndNullRestoresTheBuiltInBackend) {
     const unsigned a = audio().play_effect("a.mp3");
     const unsigned b = audio().play_effect("b.mp3");
     EXPECT_NE(a, 0u);

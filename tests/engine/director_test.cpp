@@ -2,7 +2,12 @@
 
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/picture_writer.h"
 #include "engine/sprite.h"
+
+#include <filesystem>
+
+#include <unistd.h>
 
 using namespace engine;
 using namespace engine::test;
@@ -16,16 +21,14 @@ struct Screen : Layer {
     const char* kind() const override { return "Screen"; }
     int* fired = nullptr;
     bool* freed = nullptr;
-    ~Screen() override
-    {
+    ~Screen() override {
         if (freed)
             *freed = true;
     }
     void tick(float) { ++*fired; }
 };
 
-std::unique_ptr<Scene> scene_with(int* fired, bool* freed)
-{
+std::unique_ptr<Scene> scene_with(int* fired, bool* freed) {
     auto scene = Scene::create();
     Screen* s = scene->add_child(Layer::create_screen<Screen>());
     s->fired = fired;
@@ -36,8 +39,7 @@ std::unique_ptr<Scene> scene_with(int* fired, bool* freed)
 
 } // namespace
 
-TEST_F(DirectorTest, SecondReplaceInOneFrameWinsAndTheOldSceneGoes)
-{
+TEST_F(DirectorTest, SecondReplaceInOneFrameWinsAndTheOldSceneGoes) {
     int fired_a = 0, fired_b = 0, fired_c = 0;
     bool freed_a = false, freed_b = false, freed_c = false;
     run(scene_with(&fired_a, &freed_a));
@@ -59,8 +61,7 @@ TEST_F(DirectorTest, SecondReplaceInOneFrameWinsAndTheOldSceneGoes)
     EXPECT_EQ(director().running_screen()->kind(), std::string("Screen"));
 }
 
-TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops)
-{
+TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops) {
     Scene* scene = run(Scene::create());
     std::vector<std::string> order;
     TouchListener l;
@@ -69,7 +70,8 @@ TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops)
         return true;
     };
     director().event_dispatcher().add_touch_listener(scene, std::move(l));
-    scene->schedule_once_keyed(TimerKey{}, [&](float) { order.push_back("timer"); }, 0);
+    scene->schedule_once_keyed(
+        TimerKey{}, [&](float) { order.push_back("timer"); }, 0);
     PlatformEvent e;
     e.type = PlatformEvent::Type::touch_began;
     e.view = {10, 10};
@@ -88,8 +90,7 @@ TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops)
     EXPECT_NEAR(director().game_time(), t + kDt, 1e-9);
 }
 
-TEST_F(DirectorTest, DrawBatchesEqualTexturesAndCullsOffScreenQuads)
-{
+TEST_F(DirectorTest, DrawBatchesEqualTexturesAndCullsOffScreenQuads) {
     Scene* scene = run(Scene::create());
     for (float x : {100.0f, 200.0f, 300.0f})
         scene->add_child(Sprite::create("same.png"))->set_position(x, 500);
@@ -101,8 +102,7 @@ TEST_F(DirectorTest, DrawBatchesEqualTexturesAndCullsOffScreenQuads)
     EXPECT_EQ(director().last_frame_stats().draw_calls, 2);
 }
 
-TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips)
-{
+TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips) {
     DrawList list;
     Texture tex;
     tex.width = 10;
@@ -137,8 +137,7 @@ TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips)
     EXPECT_FLOAT_EQ(v[3].v, 0.25f);
 }
 
-TEST_F(DirectorTest, RetiredNodesAreFreedAtTheEndOfTheFrame)
-{
+TEST_F(DirectorTest, RetiredNodesAreFreedAtTheEndOfTheFrame) {
     bool freed = false;
     struct Watched : Node {
         bool* freed;
@@ -147,16 +146,18 @@ TEST_F(DirectorTest, RetiredNodesAreFreedAtTheEndOfTheFrame)
     };
     Scene* scene = run(Scene::create());
     Node* n = scene->add_child(std::make_unique<Watched>(&freed));
-    n->schedule_once_keyed(TimerKey{}, [n](float) {
-        n->remove_from_parent();
-        n->set_position(1, 1); // still ours until the frame ends
-    }, 0);
+    n->schedule_once_keyed(
+        TimerKey{},
+        [n](float) {
+            n->remove_from_parent();
+            n->set_position(1, 1); // still ours until the frame ends
+        },
+        0);
     frame();
     EXPECT_TRUE(freed);
 }
 
-TEST_F(DirectorTest, LabelWithoutRasterizerEstimatesItsSize)
-{
+TEST_F(DirectorTest, LabelWithoutRasterizerEstimatesItsSize) {
     auto label = Label::create_with_ttf("Hello", "fonts/any.ttf", 20);
     EXPECT_FLOAT_EQ(label->content_size().width, 5 * 0.55f * 20);
     EXPECT_FLOAT_EQ(label->content_size().height, 1.2f * 20);
@@ -165,13 +166,11 @@ TEST_F(DirectorTest, LabelWithoutRasterizerEstimatesItsSize)
     EXPECT_EQ(label->dump_name(), "Hi");
 }
 
-TEST_F(DirectorTest, LabelTakesTheRenderedSize)
-{
+TEST_F(DirectorTest, LabelTakesTheRenderedSize) {
     struct Fixed : TextRasterizer {
         std::string path;
         bool render(const std::string& font_path, float, const std::string& text,
-                    Image& out) override
-        {
+                    Image& out) override {
             path = font_path;
             out.width = int(text.size()) * 7;
             out.height = 13;
@@ -186,8 +185,38 @@ TEST_F(DirectorTest, LabelTakesTheRenderedSize)
     director().set_text_rasterizer(nullptr);
 }
 
-TEST_F(DirectorTest, WindowSizeIsTheDesignResolution)
-{
+TEST_F(DirectorTest, MissingFontLogsOnceAndGivesAnEmptyLabel) {
+    struct Failing : TextRasterizer {
+        bool render(const std::string&, float, const std::string&, Image&) override {
+            return false;
+        }
+    } raster;
+    director().set_text_rasterizer(&raster);
+    auto a = Label::create_with_ttf("abc", "fonts/gone.ttf", 20);
+    auto b = Label::create_with_ttf("def", "fonts/gone.ttf", 20);
+    EXPECT_EQ(a->content_size(), Size(0, 0));
+    EXPECT_EQ(b->content_size(), Size(0, 0));
+    EXPECT_EQ(logged.size(), 1u);
+    director().set_text_rasterizer(nullptr);
+}
+
+TEST_F(DirectorTest, FinishedPictureWritesAreTracedByTheFrame) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("velmora_director_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image image;
+    image.width = image.height = 4;
+    image.rgba.assign(64, 200);
+    const std::string path = (dir / "pic.png").string();
+    PictureWriter::instance().submit(path, image, true);
+    PictureWriter::instance().wait_idle();
+    frame();
+    const auto bytes = std::filesystem::file_size(path);
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"file pic.png " + std::to_string(bytes)}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DirectorTest, WindowSizeIsTheDesignResolution) {
     EXPECT_EQ(director().window_size(), Size(768, 1024));
     auto view = std::make_unique<View>("Velmora");
     view->set_design_resolution(640, 960, ResolutionPolicy::exact_fit);

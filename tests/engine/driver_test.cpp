@@ -10,8 +10,7 @@ namespace {
 
 class DriverTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         scene = run(Scene::create());
         TouchListener l;
@@ -23,8 +22,7 @@ protected:
         l.on_ended = [this](Touch& t) { record("up", t); };
         director().event_dispatcher().add_touch_listener(scene, std::move(l));
     }
-    void record(const char* what, const Touch& t)
-    {
+    void record(const char* what, const Touch& t) {
         const Vec2 p = t.location();
         seen.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," +
                        std::to_string(int(p.y)) + " @" + std::to_string(director().frame_count()));
@@ -37,13 +35,11 @@ protected:
 struct App : Application {
     std::vector<std::string> calls;
     bool application_did_finish_launching() override { return true; }
-    void application_did_enter_background() override
-    {
+    void application_did_enter_background() override {
         calls.push_back("background");
         Director::instance().stop_animation();
     }
-    void application_will_enter_foreground() override
-    {
+    void application_will_enter_foreground() override {
         calls.push_back("foreground");
         Director::instance().start_animation();
     }
@@ -51,22 +47,19 @@ struct App : Application {
 
 } // namespace
 
-TEST_F(DriverTest, TapIsDownFrameUpFrameInDesignPoints)
-{
+TEST_F(DriverTest, TapIsDownFrameUpFrameInDesignPoints) {
     driver.tap(100, 900);
     EXPECT_EQ(seen, (std::vector<std::string>{"down 100,900 @1", "up 100,900 @2"}));
     EXPECT_EQ(director().frame_count(), 3u);
 }
 
-TEST_F(DriverTest, DragMovesEveryFrameAndEndsOnTheEndPoint)
-{
+TEST_F(DriverTest, DragMovesEveryFrameAndEndsOnTheEndPoint) {
     driver.drag(0, 0, 60, 30, 0.05f);
     EXPECT_EQ(seen, (std::vector<std::string>{"down 0,0 @1", "move 20,10 @1", "move 40,20 @2",
                                               "move 60,30 @3", "up 60,30 @4"}));
 }
 
-TEST_F(DriverTest, AdvanceRunsWholeFrames)
-{
+TEST_F(DriverTest, AdvanceRunsWholeFrames) {
     const auto before = director().frame_count();
     driver.advance(1.0);
     EXPECT_EQ(director().frame_count() - before, 60u);
@@ -76,8 +69,7 @@ TEST_F(DriverTest, AdvanceRunsWholeFrames)
     EXPECT_EQ(director().frame_count() - before, 61u);
 }
 
-TEST_F(DriverTest, KeyBackReachesTheKeypad)
-{
+TEST_F(DriverTest, KeyBackReachesTheKeypad) {
     struct Keys : Layer {
         int backs = 0;
         void on_key_released(KeyCode k) override { backs += k == KeyCode::back; }
@@ -88,8 +80,7 @@ TEST_F(DriverTest, KeyBackReachesTheKeypad)
     EXPECT_EQ(keys->backs, 1);
 }
 
-TEST_F(DriverTest, BackgroundAndForegroundGoToTheApplication)
-{
+TEST_F(DriverTest, BackgroundAndForegroundGoToTheApplication) {
     App app;
     driver.background();
     const auto frames_then = director().frame_count();
@@ -101,8 +92,7 @@ TEST_F(DriverTest, BackgroundAndForegroundGoToTheApplication)
     EXPECT_EQ(director().frame_count(), frames_then + 1);
 }
 
-TEST_F(DriverTest, ScriptRunsThroughTheDriver)
-{
+TEST_F(DriverTest, ScriptRunsThroughTheDriver) {
     std::string error;
     auto cmds = parse_script("# a walk\n"
                              "tap 100 900  # play\n"
@@ -139,8 +129,7 @@ TEST_F(DriverTest, ScriptRunsThroughTheDriver)
     EXPECT_EQ(error, "line 1: screenshot a.png failed");
 }
 
-TEST(Script, MalformedLinesNameTheirLine)
-{
+TEST(Script, MalformedLinesNameTheirLine) {
     struct Case {
         const char* text;
         const char* error;

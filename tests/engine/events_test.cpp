@@ -11,15 +11,13 @@ namespace {
 
 class EventsTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         scene = run(Scene::create());
     }
     EventDispatcher& events() { return director().event_dispatcher(); }
     // A listener on `owner` that writes "NAME:phase" and claims when `claim` says so.
-    ListenerId listen(Node* owner, const std::string& name, bool claim, bool swallow)
-    {
+    ListenerId listen(Node* owner, const std::string& name, bool claim, bool swallow) {
         TouchListener l;
         l.swallow = swallow;
         l.on_began = [this, name, claim](Touch&) {
@@ -36,8 +34,7 @@ protected:
         };
         return events().add_touch_listener(owner, std::move(l));
     }
-    void touch(TouchPhase phase, Vec2 view, int id = 0)
-    {
+    void touch(TouchPhase phase, Vec2 view, int id = 0) {
         events().dispatch_touch(scene, phase, id, view);
     }
     Scene* scene = nullptr;
@@ -47,8 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(EventsTest, TopMostNodeIsAskedFirst)
-{
+TEST_F(EventsTest, TopMostNodeIsAskedFirst) {
     Node* low = scene->add_child(Node::create(), 0);
     Node* high = scene->add_child(Node::create(), 5);
     Node* mid = scene->add_child(Node::create(), 0); // added later: above `low`
@@ -59,12 +55,11 @@ TEST_F(EventsTest, TopMostNodeIsAskedFirst)
     listen(inner, "inner", false, false);
     listen(scene, "scene", false, false);
     touch(TouchPhase::began, {1, 1});
-    EXPECT_EQ(seen, (std::vector<std::string>{"high:began", "mid:began", "inner:began",
-                                              "low:began", "scene:began"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"high:began", "mid:began", "inner:began", "low:began",
+                                              "scene:began"}));
 }
 
-TEST_F(EventsTest, SwallowingClaimerHidesTheTouchNonSwallowingDoesNot)
-{
+TEST_F(EventsTest, SwallowingClaimerHidesTheTouchNonSwallowingDoesNot) {
     Node* a = scene->add_child(Node::create(), 2);
     Node* b = scene->add_child(Node::create(), 1);
     listen(a, "a", true, false);
@@ -73,12 +68,11 @@ TEST_F(EventsTest, SwallowingClaimerHidesTheTouchNonSwallowingDoesNot)
     touch(TouchPhase::began, {1, 1});
     touch(TouchPhase::moved, {2, 2});
     touch(TouchPhase::ended, {3, 3});
-    EXPECT_EQ(seen, (std::vector<std::string>{"a:began", "b:began", "a:moved", "b:moved",
-                                              "a:ended", "b:ended"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:began", "b:began", "a:moved", "b:moved", "a:ended",
+                                              "b:ended"}));
 }
 
-TEST_F(EventsTest, MovesAndEndGoToTheClaimerWithLocations)
-{
+TEST_F(EventsTest, MovesAndEndGoToTheClaimerWithLocations) {
     Node* a = scene->add_child(Node::create(), 2);
     listen(a, "a", false, false);
     listen(scene, "scene", true, false);
@@ -88,13 +82,12 @@ TEST_F(EventsTest, MovesAndEndGoToTheClaimerWithLocations)
     EXPECT_EQ(last.previous_location(), Vec2(10, 1000));
     EXPECT_EQ(last.start_view, Vec2(10, 24));
     touch(TouchPhase::ended, {30, 224});
-    EXPECT_EQ(seen, (std::vector<std::string>{"a:began", "scene:began", "scene:moved",
-                                              "scene:ended"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"a:began", "scene:began", "scene:moved", "scene:ended"}));
     EXPECT_EQ(last.location(), Vec2(30, 800));
 }
 
-TEST_F(EventsTest, DispatchOffDropsTheEndAndTheNextBeganStartsFresh)
-{
+TEST_F(EventsTest, DispatchOffDropsTheEndAndTheNextBeganStartsFresh) {
     traced.clear();
     listen(scene, "scene", true, false);
     touch(TouchPhase::began, {1, 1});
@@ -113,8 +106,7 @@ TEST_F(EventsTest, DispatchOffDropsTheEndAndTheNextBeganStartsFresh)
     EXPECT_EQ(bodies(), (std::vector<std::string>{"dispatch off", "dispatch on"}));
 }
 
-TEST_F(EventsTest, NonFiniteTouchesAndUnknownIdsAreIgnored)
-{
+TEST_F(EventsTest, NonFiniteTouchesAndUnknownIdsAreIgnored) {
     listen(scene, "scene", true, false);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -130,8 +122,7 @@ TEST_F(EventsTest, NonFiniteTouchesAndUnknownIdsAreIgnored)
     EXPECT_EQ(seen, (std::vector<std::string>{"scene:began", "scene:ended"}));
 }
 
-TEST_F(EventsTest, OnlyNodesOfTheRunningSceneAreAsked)
-{
+TEST_F(EventsTest, OnlyNodesOfTheRunningSceneAreAsked) {
     auto loose = Node::create();
     listen(loose.get(), "loose", true, false);
     auto other = Scene::create();
@@ -140,8 +131,7 @@ TEST_F(EventsTest, OnlyNodesOfTheRunningSceneAreAsked)
     EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(EventsTest, HandlerRemovingNodesBelowAndItselfIsSafe)
-{
+TEST_F(EventsTest, HandlerRemovingNodesBelowAndItselfIsSafe) {
     Node* top = scene->add_child(Node::create(), 2);
     Node* below = scene->add_child(Node::create(), 1);
     TouchListener l;
@@ -159,8 +149,7 @@ TEST_F(EventsTest, HandlerRemovingNodesBelowAndItselfIsSafe)
     frame();
 }
 
-TEST_F(EventsTest, KeypadDeliversEachKeyOnceHoweverOftenSwitchedOn)
-{
+TEST_F(EventsTest, KeypadDeliversEachKeyOnceHoweverOftenSwitchedOn) {
     struct Keys : Layer {
         std::vector<KeyCode> got;
         void on_key_released(KeyCode k) override { got.push_back(k); }

@@ -17,8 +17,7 @@ namespace {
 class LogTest : public EngineTest {};
 } // namespace
 
-TEST_F(LogTest, LogWritesTheSinkAndTheTraceWithTheGameTime)
-{
+TEST_F(LogTest, LogWritesTheSinkAndTheTraceWithTheGameTime) {
     frames(90);
     log("x= %f  y = %f", 1.5, 2.0);
     log_tagged("velmora", "%s %d", "count", 3);
@@ -28,8 +27,7 @@ TEST_F(LogTest, LogWritesTheSinkAndTheTraceWithTheGameTime)
                                                 "1.500 log count 3"}));
 }
 
-TEST_F(LogTest, LongLinesAreNotCut)
-{
+TEST_F(LogTest, LongLinesAreNotCut) {
     const std::string big(20000, 'q');
     log("<%s>", big.c_str());
     ASSERT_EQ(logged.size(), 1u);
@@ -37,8 +35,7 @@ TEST_F(LogTest, LongLinesAreNotCut)
     EXPECT_EQ(traced[0].size(), std::string("0.000 log <>").size() + big.size());
 }
 
-TEST_F(LogTest, TraceIsSafeFromSeveralThreads)
-{
+TEST_F(LogTest, TraceIsSafeFromSeveralThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([] {
@@ -54,8 +51,7 @@ TEST_F(LogTest, TraceIsSafeFromSeveralThreads)
     EXPECT_EQ(traced.size(), 2000u);
 }
 
-TEST(Random, SeedRepeatsTheSequenceAndParticlesHaveTheirOwnStream)
-{
+TEST(Random, SeedRepeatsTheSequenceAndParticlesHaveTheirOwnStream) {
     seed_random(42);
     const std::uint32_t a = random_u32(), b = random_u32();
     seed_random(42);
@@ -78,26 +74,28 @@ TEST(Random, SeedRepeatsTheSequenceAndParticlesHaveTheirOwnStream)
     }
 }
 
-TEST(Files, UntrustedNamesKeepOnlyTheBaseName)
-{
+TEST(Files, UntrustedNamesKeepOnlyTheBaseName) {
     set_asset_dir("/a");
     struct Case {
         const char* name;
         const char* path;
     };
-    const Case cases[] = {{"x.png", "/a/x.png"},       {"../x.png", "/a/x.png"},
-                          {"/etc/passwd", "/a/passwd"}, {"..\\..\\y.png", "/a/y.png"},
-                          {"", ""},                     {".", ""},
-                          {"..", ""},                   {"dir/", ""}};
+    const Case cases[] = {{"x.png", "/a/x.png"},
+                          {"../x.png", "/a/x.png"},
+                          {"/etc/passwd", "/a/passwd"},
+                          {"..\\..\\y.png", "/a/y.png"},
+                          {"", ""},
+                          {".", ""},
+                          {"..", ""},
+                          {"dir/", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(untrusted_asset_path(c.name), c.path) << c.name;
     EXPECT_EQ(asset_path("fonts/Marker Felt.ttf"), "/a/fonts/Marker Felt.ttf");
 }
 
-TEST(Files, ReadFileHonoursItsCapAndWritableDirIsCreated)
-{
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("velmora_files_" + std::to_string(::getpid()));
+TEST(Files, ReadFileHonoursItsCapAndWritableDirIsCreated) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("velmora_files_" + std::to_string(::getpid()));
     const std::string dir = (root / "deep" / "er").string();
     set_writable_dir(dir);
     EXPECT_EQ(writable_dir(), dir);

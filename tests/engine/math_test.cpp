@@ -6,8 +6,7 @@
 
 using namespace engine;
 
-TEST(Rect, EdgesAreInsideAndNanIsNot)
-{
+TEST(Rect, EdgesAreInsideAndNanIsNot) {
     const Rect r(10, 20, 30, 40);
     EXPECT_TRUE(r.contains({10, 20}));
     EXPECT_TRUE(r.contains({40, 60}));
@@ -18,8 +17,7 @@ TEST(Rect, EdgesAreInsideAndNanIsNot)
     EXPECT_FALSE(r.contains({20, nan}));
 }
 
-TEST(Rect, TouchingRectanglesIntersect)
-{
+TEST(Rect, TouchingRectanglesIntersect) {
     const Rect r(0, 0, 10, 10);
     EXPECT_TRUE(r.intersects(Rect(10, 10, 5, 5)));
     EXPECT_TRUE(r.intersects(Rect(-5, 3, 5, 1)));
@@ -27,15 +25,13 @@ TEST(Rect, TouchingRectanglesIntersect)
     EXPECT_FALSE(r.intersects(Rect(0, -6, 5, 5)));
 }
 
-TEST(Affine, RotationIsClockwiseWithYUp)
-{
+TEST(Affine, RotationIsClockwiseWithYUp) {
     const Vec2 p = Affine::rotation(90).apply(Vec2{1, 0});
     EXPECT_NEAR(p.x, 0.0f, 1e-6f);
     EXPECT_NEAR(p.y, -1.0f, 1e-6f);
 }
 
-TEST(Affine, ProductAppliesInnerFirstAndInverseUndoesIt)
-{
+TEST(Affine, ProductAppliesInnerFirstAndInverseUndoesIt) {
     const Affine m = Affine::translation(5, 7) * Affine::scaling(2, 3);
     const Vec2 p = m.apply(Vec2{1, 1});
     EXPECT_FLOAT_EQ(p.x, 7.0f);
@@ -47,15 +43,13 @@ TEST(Affine, ProductAppliesInnerFirstAndInverseUndoesIt)
     EXPECT_NEAR(back.y, -7.0f, 1e-4f);
 }
 
-TEST(Affine, ZeroScaleIsSingular)
-{
+TEST(Affine, ZeroScaleIsSingular) {
     EXPECT_TRUE(Affine::scaling(0, 1).is_singular());
     EXPECT_TRUE((Affine::rotation(30) * Affine::scaling(1, 0)).is_singular());
     EXPECT_FALSE(Affine::scaling(0.01f, 1).is_singular());
 }
 
-TEST(Affine, RectBoxOfARotatedSquare)
-{
+TEST(Affine, RectBoxOfARotatedSquare) {
     const Rect b = Affine::rotation(45).apply(Rect(0, 0, 10, 10));
     EXPECT_NEAR(b.size.width, 14.142f, 1e-3f);
     EXPECT_NEAR(b.size.height, 14.142f, 1e-3f);

@@ -10,8 +10,7 @@ namespace {
 
 class MenuTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         scene = run(Scene::create());
         screen = scene->add_child(Layer::create());
@@ -23,8 +22,7 @@ protected:
         director().event_dispatcher().add_touch_listener(screen, std::move(l));
     }
     // A 100 x 60 item alone in a menu standing at (x, y), on `parent`.
-    Menu* button(Node* parent, float x, float y, int z = 0)
-    {
+    Menu* button(Node* parent, float x, float y, int z = 0) {
         auto item = std::make_unique<MenuItem>();
         item->set_content_size({100, 60});
         item->set_callback([this](MenuItem*) { ++presses; });
@@ -33,12 +31,10 @@ protected:
         return menu;
     }
     // Scene point to a view touch.
-    void touch(TouchPhase phase, float x, float y)
-    {
+    void touch(TouchPhase phase, float x, float y) {
         director().event_dispatcher().dispatch_touch(scene, phase, 0, {x, 1024 - y});
     }
-    void tap(float x, float y)
-    {
+    void tap(float x, float y) {
         touch(TouchPhase::began, x, y);
         touch(TouchPhase::ended, x, y);
     }
@@ -50,16 +46,15 @@ protected:
 
 } // namespace
 
-TEST_F(MenuTest, ItemAtOriginStandsAtTheMenuPosition)
-{
+TEST_F(MenuTest, ItemAtOriginStandsAtTheMenuPosition) {
     button(screen, 200, 300);
     struct Case {
         float x, y;
         int presses;
     };
     // The item is centred on the menu's position: 150..250 x 270..330, edges included.
-    const Case cases[] = {{200, 300, 1}, {150, 270, 1}, {250, 330, 1}, {149, 300, 0},
-                          {200, 331, 0}, {0, 0, 0}};
+    const Case cases[] = {{200, 300, 1}, {150, 270, 1}, {250, 330, 1},
+                          {149, 300, 0}, {200, 331, 0}, {0, 0, 0}};
     for (const Case& c : cases) {
         presses = screen_touches = 0;
         tap(c.x, c.y);
@@ -68,8 +63,7 @@ TEST_F(MenuTest, ItemAtOriginStandsAtTheMenuPosition)
     }
 }
 
-TEST_F(MenuTest, FiresOnlyOnReleaseInsideTheSameItem)
-{
+TEST_F(MenuTest, FiresOnlyOnReleaseInsideTheSameItem) {
     Menu* menu = button(screen, 200, 300);
     auto* item = static_cast<MenuItem*>(menu->children().front());
     touch(TouchPhase::began, 200, 300);
@@ -86,8 +80,7 @@ TEST_F(MenuTest, FiresOnlyOnReleaseInsideTheSameItem)
     EXPECT_FALSE(item->is_selected());
 }
 
-TEST_F(MenuTest, TopMostOverlappingButtonTakesTheTouch)
-{
+TEST_F(MenuTest, TopMostOverlappingButtonTakesTheTouch) {
     int top_presses = 0;
     button(screen, 200, 300, 1);
     Menu* top = button(screen, 220, 300, 2);
@@ -99,8 +92,7 @@ TEST_F(MenuTest, TopMostOverlappingButtonTakesTheTouch)
     EXPECT_EQ(presses, 0);
 }
 
-TEST_F(MenuTest, NoTouchWhenDisabledHiddenOrUnderAZeroScaledLayer)
-{
+TEST_F(MenuTest, NoTouchWhenDisabledHiddenOrUnderAZeroScaledLayer) {
     struct Case {
         const char* what;
         void (*prepare)(Menu* menu, MenuItem* item, Layer* panel);
@@ -125,8 +117,7 @@ TEST_F(MenuTest, NoTouchWhenDisabledHiddenOrUnderAZeroScaledLayer)
     }
 }
 
-TEST_F(MenuTest, ButtonUnderASquashedLayerIsHitWhereItIsDrawn)
-{
+TEST_F(MenuTest, ButtonUnderASquashedLayerIsHitWhereItIsDrawn) {
     screen->set_scale_y(0.85f);
     button(screen, 384, 900);
     const float drawn = 512 + (900 - 512) * 0.85f;
@@ -136,8 +127,7 @@ TEST_F(MenuTest, ButtonUnderASquashedLayerIsHitWhereItIsDrawn)
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(MenuTest, ItemRemovingItsMenuInItsCallbackIsSafe)
-{
+TEST_F(MenuTest, ItemRemovingItsMenuInItsCallbackIsSafe) {
     Menu* menu = button(screen, 200, 300);
     auto* item = static_cast<MenuItem*>(menu->children().front());
     item->set_callback([this](MenuItem* sender) {
@@ -152,8 +142,7 @@ TEST_F(MenuTest, ItemRemovingItsMenuInItsCallbackIsSafe)
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(MenuTest, PressedItemRemovedBeforeTheReleaseIsForgotten)
-{
+TEST_F(MenuTest, PressedItemRemovedBeforeTheReleaseIsForgotten) {
     Menu* menu = button(screen, 200, 300);
     touch(TouchPhase::began, 200, 300);
     menu->remove_all_children();
@@ -163,12 +152,10 @@ TEST_F(MenuTest, PressedItemRemovedBeforeTheReleaseIsForgotten)
     EXPECT_EQ(presses, 0);
 }
 
-TEST_F(MenuTest, ImageItemTakesItsNormalImageSizeAndSwapsWhilePressed)
-{
+TEST_F(MenuTest, ImageItemTakesItsNormalImageSizeAndSwapsWhilePressed) {
     // Missing files give the cache's placeholder; only the sizes and names matter here.
-    auto item = MenuItemImage::create("normal.png", "pressed.png", [this](MenuItem*) {
-        ++presses;
-    });
+    auto item =
+        MenuItemImage::create("normal.png", "pressed.png", [this](MenuItem*) { ++presses; });
     MenuItemImage* raw = item.get();
     Menu* menu = screen->add_child(Menu::create(std::move(item)));
     menu->set_position(300, 300);

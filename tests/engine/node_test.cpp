@@ -19,13 +19,11 @@ struct Probe : Node {
     bool* freed;
     Probe(int* e, int* x, bool* f) : enters(e), exits(x), freed(f) {}
     ~Probe() override { *freed = true; }
-    void on_enter() override
-    {
+    void on_enter() override {
         Node::on_enter();
         ++*enters;
     }
-    void on_exit() override
-    {
+    void on_exit() override {
         Node::on_exit();
         ++*exits;
     }
@@ -33,8 +31,7 @@ struct Probe : Node {
 
 } // namespace
 
-TEST_F(NodeTest, BoundingBoxAppliesAnchorScaleAndRotation)
-{
+TEST_F(NodeTest, BoundingBoxAppliesAnchorScaleAndRotation) {
     struct Case {
         Vec2 anchor;
         float sx, sy, rot;
@@ -61,8 +58,7 @@ TEST_F(NodeTest, BoundingBoxAppliesAnchorScaleAndRotation)
     }
 }
 
-TEST_F(NodeTest, LayerScalesAboutItsCentreAndIsPositionedByCorner)
-{
+TEST_F(NodeTest, LayerScalesAboutItsCentreAndIsPositionedByCorner) {
     auto layer = Layer::create();
     layer->set_scale_y(0.85f);
     Node* child = layer->add_child(box(300, 900, 10, 10));
@@ -82,8 +78,7 @@ TEST_F(NodeTest, LayerScalesAboutItsCentreAndIsPositionedByCorner)
     EXPECT_NEAR(b.size.width, 768.0f, 1e-3f);
 }
 
-TEST_F(NodeTest, ZeroScaledAncestorMakesEveryPointMiss)
-{
+TEST_F(NodeTest, ZeroScaledAncestorMakesEveryPointMiss) {
     auto root = Layer::create();
     Node* mid = root->add_child(box(100, 100, 200, 200));
     Node* leaf = mid->add_child(box(50, 50, 20, 20));
@@ -95,8 +90,7 @@ TEST_F(NodeTest, ZeroScaledAncestorMakesEveryPointMiss)
     EXPECT_TRUE(std::isfinite(leaf->to_node_space({384, 512}).x));
 }
 
-TEST_F(NodeTest, ChildrenOrderedByZThenAddition)
-{
+TEST_F(NodeTest, ChildrenOrderedByZThenAddition) {
     auto root = Node::create();
     Node* a = root->add_child(Node::create(), 1);
     Node* b = root->add_child(Node::create(), 0);
@@ -108,8 +102,7 @@ TEST_F(NodeTest, ChildrenOrderedByZThenAddition)
     EXPECT_EQ(root->children(), (std::vector<Node*>{d, a, c, b}));
 }
 
-TEST_F(NodeTest, EnterAndExitFollowTheRunningScene)
-{
+TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
     int enters = 0, exits = 0;
     bool freed = false;
     Scene* scene = run(Scene::create());
@@ -129,16 +122,19 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene)
     EXPECT_TRUE(freed);
 }
 
-TEST_F(NodeTest, RemovalStopsActionsTimersAndListeners)
-{
+TEST_F(NodeTest, RemovalStopsActionsTimersAndListeners) {
     Scene* scene = run(Scene::create());
     Node* n = scene->add_child(Node::create());
     Node* kid = n->add_child(Node::create());
     kid->run_action(delay(5));
     int fired = 0;
-    kid->schedule_once_keyed(TimerKey{}, [&](float) { ++fired; }, 0);
+    kid->schedule_once_keyed(
+        TimerKey{}, [&](float) { ++fired; }, 0);
     TouchListener l;
-    l.on_began = [&](Touch&) { ++fired; return true; };
+    l.on_began = [&](Touch&) {
+        ++fired;
+        return true;
+    };
     director().event_dispatcher().add_touch_listener(kid, l);
     n->remove_from_parent();
     EXPECT_EQ(kid->number_of_running_actions(), 0);
@@ -148,8 +144,7 @@ TEST_F(NodeTest, RemovalStopsActionsTimersAndListeners)
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(NodeTest, RemoveAllChildrenRetiresEach)
-{
+TEST_F(NodeTest, RemoveAllChildrenRetiresEach) {
     Scene* scene = run(Scene::create());
     scene->add_child(Node::create());
     scene->add_child(Node::create());
@@ -159,8 +154,7 @@ TEST_F(NodeTest, RemoveAllChildrenRetiresEach)
     frame();
 }
 
-TEST_F(NodeTest, DumpListsTheTreeWithIndentAndNumbers)
-{
+TEST_F(NodeTest, DumpListsTheTreeWithIndentAndNumbers) {
     auto scene = Scene::create();
     Node* n = scene->add_child(box(100, 200, 40, 20), 3);
     n->set_name("star");

@@ -11,20 +11,17 @@ namespace {
 struct Clock : Layer {
     std::vector<std::string>* log = nullptr;
     int* frame = nullptr;
-    void note(const char* what)
-    {
+    void note(const char* what) {
         log->push_back(std::string(what) + "@" + std::to_string(*frame));
     }
     void one(float) { note("one"); }
     void two(float) { note("two"); }
     void three(float) { note("three"); }
-    void chain(float)
-    {
+    void chain(float) {
         note("chain");
         schedule_once(&Clock::one, 0);
     }
-    void suicide(float)
-    {
+    void suicide(float) {
         note("suicide");
         remove_from_parent();
         note("after");
@@ -33,16 +30,14 @@ struct Clock : Layer {
 
 class SchedulerTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         scene = run(Scene::create());
         clock = scene->add_child(Layer::create_screen<Clock>());
         clock->log = &log;
         clock->frame = &count;
     }
-    void tick(int n)
-    {
+    void tick(int n) {
         for (int i = 0; i < n; ++i) {
             ++count;
             frame();
@@ -56,8 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(SchedulerTest, DelaysFireOnTheExpectedTick)
-{
+TEST_F(SchedulerTest, DelaysFireOnTheExpectedTick) {
     clock->schedule_once(&Clock::one, 1.0f);
     clock->schedule_once(&Clock::two, 0.1f);
     clock->schedule_once(&Clock::three, 0.0f);
@@ -65,8 +59,7 @@ TEST_F(SchedulerTest, DelaysFireOnTheExpectedTick)
     EXPECT_EQ(log, (std::vector<std::string>{"three@1", "two@6", "one@60"}));
 }
 
-TEST_F(SchedulerTest, FirstDelayStandsWhileAKeyIsPending)
-{
+TEST_F(SchedulerTest, FirstDelayStandsWhileAKeyIsPending) {
     clock->schedule_once(&Clock::one, 0.5f);
     tick(10);
     clock->schedule_once(&Clock::one, 0.1f);
@@ -81,8 +74,7 @@ TEST_F(SchedulerTest, FirstDelayStandsWhileAKeyIsPending)
     EXPECT_EQ(log.back(), "one@76");
 }
 
-TEST_F(SchedulerTest, UnscheduleCancels)
-{
+TEST_F(SchedulerTest, UnscheduleCancels) {
     clock->schedule_once(&Clock::one, 0.1f);
     clock->schedule_once(&Clock::two, 0.1f);
     tick(3);
@@ -91,8 +83,7 @@ TEST_F(SchedulerTest, UnscheduleCancels)
     EXPECT_EQ(log, (std::vector<std::string>{"two@6"}));
 }
 
-TEST_F(SchedulerTest, SameTickRunsByDueTimeThenBySchedulingOrder)
-{
+TEST_F(SchedulerTest, SameTickRunsByDueTimeThenBySchedulingOrder) {
     clock->schedule_once(&Clock::one, 0.1f);   // due at 0.1
     clock->schedule_once(&Clock::two, 0.09f);  // due at 0.09, same tick (the 6th)
     clock->schedule_once(&Clock::three, 0.1f); // due with one, scheduled after it
@@ -100,15 +91,13 @@ TEST_F(SchedulerTest, SameTickRunsByDueTimeThenBySchedulingOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"two@6", "one@6", "three@6"}));
 }
 
-TEST_F(SchedulerTest, CallbackScheduledInsideACallbackWaitsForTheNextTick)
-{
+TEST_F(SchedulerTest, CallbackScheduledInsideACallbackWaitsForTheNextTick) {
     clock->schedule_once(&Clock::chain, 0.0f);
     tick(2);
     EXPECT_EQ(log, (std::vector<std::string>{"chain@1", "one@2"}));
 }
 
-TEST_F(SchedulerTest, CountingStartsWhenTheNodeEntersTheRunningScene)
-{
+TEST_F(SchedulerTest, CountingStartsWhenTheNodeEntersTheRunningScene) {
     auto fresh = Layer::create_screen<Clock>();
     fresh->log = &log;
     fresh->frame = &count;
@@ -120,8 +109,7 @@ TEST_F(SchedulerTest, CountingStartsWhenTheNodeEntersTheRunningScene)
     EXPECT_EQ(log, (std::vector<std::string>{"two@36"}));
 }
 
-TEST_F(SchedulerTest, PendingCallbacksDieWithTheNode)
-{
+TEST_F(SchedulerTest, PendingCallbacksDieWithTheNode) {
     clock->schedule_once(&Clock::one, 0.1f);
     clock->remove_from_parent();
     tick(10);
@@ -137,8 +125,7 @@ TEST_F(SchedulerTest, PendingCallbacksDieWithTheNode)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(SchedulerTest, NodeRemovedByItsOwnCallbackFinishesSafely)
-{
+TEST_F(SchedulerTest, NodeRemovedByItsOwnCallbackFinishesSafely) {
     clock->schedule_once(&Clock::suicide, 0.1f);
     clock->schedule_once(&Clock::two, 0.1f);
     tick(10);
@@ -146,8 +133,7 @@ TEST_F(SchedulerTest, NodeRemovedByItsOwnCallbackFinishesSafely)
     EXPECT_EQ(log, (std::vector<std::string>{"suicide@6", "after@6"}));
 }
 
-TEST_F(SchedulerTest, UpdateRunsEveryTickWhileRunning)
-{
+TEST_F(SchedulerTest, UpdateRunsEveryTickWhileRunning) {
     struct Ticker : Node {
         double total = 0;
         void update(float dt) override { total += dt; }

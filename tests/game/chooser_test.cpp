@@ -18,7 +18,9 @@ using velmora::test::Harness;
 namespace {
 
 // Where a chooser point at layer height y is touched (the 0.85 squash).
-float drawn_y(float y) { return 512.0f + (y - 512.0f) * 0.85f; }
+float drawn_y(float y) {
+    return 512.0f + (y - 512.0f) * 0.85f;
+}
 
 constexpr float kNextX = 700.0f;
 constexpr float kPictureY = 650.0f; // scene height inside every picture

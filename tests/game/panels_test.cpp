@@ -19,7 +19,9 @@ using velmora::test::Harness;
 namespace {
 
 // Where a layer point at height y is touched under the 0.85 squash of the title and chooser.
-float drawn_y(float y) { return 512.0f + (y - 512.0f) * 0.85f; }
+float drawn_y(float y) {
+    return 512.0f + (y - 512.0f) * 0.85f;
+}
 
 // The smallest scale `node` passes through in the next `seconds`: the bottom of a pulse.
 float smallest_scale_over(Harness& h, engine::Node* node, double seconds) {
@@ -53,8 +55,8 @@ TEST_F(ChooserPanel, CreatedFoldedWithTheGearOnTop) {
     EXPECT_EQ(panel->fan_direction, 3);
     EXPECT_FALSE(panel->panel_open);
     EXPECT_EQ(panel->local_z_order(), 5);
-    const char* images[6] = {nullptr, "Setting-Button.png", "Menu-Button.png", "Sound-On.png",
-                             "main_Share-Button.png", "More.png"};
+    const char* images[6] = {nullptr,        "Setting-Button.png",    "Menu-Button.png",
+                             "Sound-On.png", "main_Share-Button.png", "More.png"};
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(panel->panel_menu[i]->position(), engine::Vec2(60, 960));
@@ -126,9 +128,9 @@ TEST_F(ChooserPanel, SoundOffAfterTheTapSoundThenCarriedToTheNextPanel) {
     tap_button(300);
     EXPECT_FALSE(is_music_on);
     EXPECT_EQ(panel->sound_button->normal_file(), "Sound-Off.png");
-    EXPECT_EQ(h.bodies(mark), (std::vector<std::string>{"sound tap_sound.mp3",
-                                                       "effects-volume 0.00",
-                                                       "music-volume 0.00"}));
+    EXPECT_EQ(h.bodies(mark),
+              (std::vector<std::string>{"sound tap_sound.mp3", "effects-volume 0.00",
+                                        "music-volume 0.00"}));
 
     // The title's panel, created next, starts silent and shows the switched-off button.
     mark = h.mark();
@@ -151,10 +153,9 @@ TEST_F(ChooserPanel, SoundOnAgainRestoresTheVolumesAndTapsTwice) {
     tap_button(300);
     EXPECT_TRUE(is_music_on);
     EXPECT_EQ(panel->sound_button->normal_file(), "Sound-On.png");
-    EXPECT_EQ(h.bodies(mark), (std::vector<std::string>{"sound tap_sound.mp3",
-                                                       "effects-volume 1.00",
-                                                       "music-volume 0.50",
-                                                       "sound tap_sound.mp3"}));
+    EXPECT_EQ(h.bodies(mark),
+              (std::vector<std::string>{"sound tap_sound.mp3", "effects-volume 1.00",
+                                        "music-volume 0.50", "sound tap_sound.mp3"}));
 }
 
 TEST_F(ChooserPanel, ShareAndMoreGamesPulseAndCallTheBridge) {
@@ -170,7 +171,7 @@ TEST_F(ChooserPanel, ShareAndMoreGamesPulseAndCallTheBridge) {
     mark = h.mark();
     tap_button(540);
     EXPECT_EQ(h.bodies(mark), (std::vector<std::string>{"sound tap_sound.mp3", "log More_games",
-                                                       "java moreGames ()V missing"}));
+                                                        "java moreGames ()V missing"}));
 }
 
 // The menu button leaves 0.5 s later even when the screen has locked its input meanwhile; the

@@ -18,8 +18,10 @@ TEST(Startup, LaunchConfiguresTheViewMusicAndTitleInOrder) {
     Harness h;
     std::vector<std::string> b = h.bodies();
     std::vector<std::string> expected_start = {
-        "log velmora_main_hook",      "music Halloween.mp3 loop",
-        "music-volume 0.50",          "effects-volume 1.00",
+        "log velmora_main_hook",
+        "music Halloween.mp3 loop",
+        "music-volume 0.50",
+        "effects-volume 1.00",
         "java showChartboost_FULLAD ()V missing",
     };
     ASSERT_GE(b.size(), expected_start.size());

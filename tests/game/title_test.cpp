@@ -13,7 +13,9 @@ using velmora::test::Harness;
 namespace {
 
 // Where a layer point at height y is drawn under the title's 0.85 squash.
-float drawn_y(float y) { return 512.0f + (y - 512.0f) * 0.85f; }
+float drawn_y(float y) {
+    return 512.0f + (y - 512.0f) * 0.85f;
+}
 
 TEST(Title, ContentStandsAtItsDesignPlaces) {
     Harness h;
@@ -64,7 +66,7 @@ TEST(Title, BackKeyIsDeadForOneSecondThenAsksForTheExitDialog) {
     mark = h.mark();
     h.key_back();
     EXPECT_EQ(h.bodies(mark), (std::vector<std::string>{"log You pressed back button",
-                                                       "java extiDialog ()V missing"}));
+                                                        "java extiDialog ()V missing"}));
     h.advance(0.2);
     EXPECT_NE(h.running<HelloWorld>(), nullptr);
 }

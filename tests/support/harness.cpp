@@ -93,7 +93,9 @@ void Harness::run_scene(std::unique_ptr<engine::Scene> scene) {
     driver_.frame();
 }
 
-const std::vector<std::string>& Harness::trace() const { return trace_; }
+const std::vector<std::string>& Harness::trace() const {
+    return trace_;
+}
 
 std::vector<std::string> Harness::since(std::size_t mark) const {
     if (mark >= trace_.size())
@@ -121,8 +123,12 @@ std::vector<std::string> Harness::bodies(std::size_t from) const {
     return out;
 }
 
-bool Harness::saw_missing_asset() const { return !find("missing asset").empty(); }
+bool Harness::saw_missing_asset() const {
+    return !find("missing asset").empty();
+}
 
-engine::Renderer* Harness::renderer() const { return backends_->renderer.get(); }
+engine::Renderer* Harness::renderer() const {
+    return backends_->renderer.get();
+}
 
 } // namespace velmora::test

@@ -15,10 +15,10 @@
 namespace velmora::test {
 
 struct HarnessOptions {
-    bool start_app = true;      // run the game's start-up (title screen first)
-    std::uint64_t seed = 1;     // engine::seed_random
-    std::string writable_dir;   // default: a fresh temporary folder, removed afterwards
-    bool gl = false;            // real GLES on an off-screen context instead of the null renderer
+    bool start_app = true;    // run the game's start-up (title screen first)
+    std::uint64_t seed = 1;   // engine::seed_random
+    std::string writable_dir; // default: a fresh temporary folder, removed afterwards
+    bool gl = false;          // real GLES on an off-screen context instead of the null renderer
 };
 
 class Harness {

@@ -24,8 +24,7 @@ struct BlendFunc {
 };
 
 // Packs a colour and an opacity into Vertex::rgba.
-constexpr std::uint32_t pack_rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
-{
+constexpr std::uint32_t pack_rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 |
            std::uint32_t(a) << 24;
 }
