@@ -36,6 +36,13 @@ bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::s
         set_error(error, "image data too large");
         return false;
     }
+    // Only PNG: the game ships nothing else, and stb's other decoders are not all safe on
+    // hostile input (16-bit PNM reads past its buffer when expanded to RGBA).
+    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+        set_error(error, "not a PNG image");
+        return false;
+    }
     const int len = int(size);
     int w = 0, h = 0, comp = 0;
     // The header alone tells the size: refuse a huge picture before stb allocates for it.
@@ -43,7 +50,8 @@ bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::s
         set_error(error, "not a readable image");
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        std::size_t(w) * std::size_t(h) > kMaxImagePixels) {
         set_error(error, "image is " + std::to_string(w) + " x " + std::to_string(h) +
                              ", over the limit of " + std::to_string(kMaxImageSide));
         return false;

@@ -3,11 +3,50 @@
 #include "engine/log.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace engine {
+
+namespace {
+
+// A process killed while writing leaves its "<name>.tmp-<pid>" behind. The first write of a
+// name in a folder removes those of processes that are gone (a live writer's are its own).
+void remove_stale_temporaries(const std::string& folder, const std::string& name) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!swept.insert(folder + name).second)
+            return;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = name + ".tmp-";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string file = entry->d_name;
+        if (file.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = file.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == long(::getpid()))
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlink((folder + file).c_str());
+    }
+    ::closedir(dir);
+}
+
+} // namespace
 
 PictureWriter& PictureWriter::instance() {
     static PictureWriter writer;
@@ -101,13 +140,15 @@ bool PictureWriter::write_png_atomically(const std::string& path, const Image& i
                                          bool with_alpha, std::uint64_t* bytes_written) {
     const std::size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 
     std::vector<std::uint8_t> png;
     if (!encode_png(image, with_alpha, png)) {
         log("could not save %s: the picture could not be encoded", name.c_str());
         return false;
     }
+
+    remove_stale_temporaries(folder, name);
 
     // Written beside the target and renamed over it: a reader sees the old file or the new
     // one, never a part of either.

@@ -357,7 +357,10 @@ std::optional<PlistValue> load_plist(const std::string& path, std::string* error
 
 namespace {
 
+// XML readers fold "\r" into "\n" and drop text made only of white space, so those characters
+// are written as character references: what parse_plist reads back is what was written.
 void escape_into(std::string& out, std::string_view text) {
+    const bool only_space = text.find_first_not_of(" \t\n\r") == std::string_view::npos;
     for (char c : text) {
         switch (c) {
         case '&':
@@ -368,6 +371,17 @@ void escape_into(std::string& out, std::string_view text) {
             break;
         case '>':
             out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case ' ':
+        case '\t':
+        case '\n':
+            if (only_space)
+                out += "&#" + std::to_string(int(c)) + ";";
+            else
+                out += c;
             break;
         default:
             out += c;

@@ -1,0 +1,52 @@
+// What the fuzz targets share: a quiet log and a private asset folder for the process.
+#pragma once
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace velmora::fuzz {
+
+// The engine logs every bad file it meets; fuzzing feeds it millions.
+inline void quiet_log() {
+    static const bool done = [] {
+        engine::set_log_sink({});
+        return true;
+    }();
+    (void)done;
+}
+
+// A fresh temporary folder, made the asset folder, removed when the process exits.
+inline const std::string& scratch_asset_dir() {
+    static const std::string dir = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        engine::set_asset_dir(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(engine::asset_dir(), ec);
+        });
+        return pattern;
+    }();
+    return dir;
+}
+
+// Writes `size` bytes to `path`; aborts when it cannot, since every later check would lie.
+inline void write_whole_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || (size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+}
+
+} // namespace velmora::fuzz
