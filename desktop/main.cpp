@@ -1,10 +1,12 @@
 // velmora: the desktop host. A window where the mouse is the finger, Escape the back key and
 // minimising going to the background; or headless, driven by a script or the tour.
 #include "app/boot.h"
+#include "app/monkey.h"
 #include "bridge/jni_bridge.h"
 #include "desktop/host.h"
 #include "desktop/options.h"
 #include "desktop/tour.h"
+#include "engine/driver.h"
 #include "engine/log.h"
 #include "engine/picture_writer.h"
 
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -31,6 +34,28 @@ int fail(const std::string& why) {
     return 1;
 }
 
+// The monkey through the running game; prints its summary line.
+int run_monkey(Host& host, const HostOptions& options,
+               const std::function<void(const std::string&)>& print_trace) {
+    velmora::MonkeyOptions monkey;
+    monkey.seed = options.monkey_seed;
+    monkey.events = options.monkey_events;
+    if (options.trace)
+        monkey.trace_sink = print_trace;
+    engine::Driver::Hooks hooks;
+    if (host.platform)
+        hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+    engine::Driver driver(std::move(hooks));
+    const velmora::MonkeyResult r = velmora::run_monkey(driver, monkey);
+    std::string screens;
+    for (const std::string& s : r.screens_visited)
+        screens += (screens.empty() ? "" : " ") + s;
+    std::printf("velmora: monkey seed %llu: %llu events, %zu screens (%s), %.1f s of game time\n",
+                (unsigned long long)monkey.seed, (unsigned long long)r.events_run,
+                r.screens_visited.size(), screens.c_str(), r.game_seconds);
+    return r.ok ? 0 : fail(r.breach);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,8 +71,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const HostOptions& options = *parsed;
-    if (options.headless && options.script_file.empty() && options.tour_dir.empty())
-        return fail("--headless needs --script FILE or --tour DIR");
+    if (options.headless && options.script_file.empty() && options.tour_dir.empty() &&
+        !options.monkey)
+        return fail("--headless needs --script FILE, --tour DIR or --monkey SEED");
 
     std::string script;
     if (!options.script_file.empty() && !read_text(options.script_file, script))
@@ -60,11 +86,12 @@ int main(int argc, char** argv) {
         script = tour_script();
     }
 
+    auto print_trace = [](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    };
     if (options.trace)
-        engine::set_trace_sink([](const std::string& line) {
-            std::fputs(line.c_str(), stdout);
-            std::fputc('\n', stdout);
-        });
+        engine::set_trace_sink(print_trace);
     if (!options.java_classpath.empty() &&
         !velmora::jni::start_embedded_jvm(options.java_classpath, {}, &error))
         return fail(error);
@@ -81,6 +108,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!opened) {
         status = fail(error);
+    } else if (options.monkey) {
+        status = run_monkey(host, options, print_trace);
     } else if (!script.empty()) {
         if (!run_script(host, script, options.tour_dir, &error))
             status = fail(error);

@@ -99,6 +99,17 @@ std::optional<HostOptions> parse_host_options(int argc, const char* const* argv,
         } else if (arg == "--java-classpath") {
             if (!value(o.java_classpath))
                 return fail("--java-classpath needs a folder");
+        } else if (arg == "--monkey") {
+            long long seed = 0;
+            if (!value(v) || !parse_int(v, 0, INT64_MAX, seed))
+                return fail("--monkey needs a seed (a whole number)");
+            o.monkey = true;
+            o.monkey_seed = std::uint64_t(seed);
+        } else if (arg == "--events") {
+            long long events = 0;
+            if (!value(v) || !parse_int(v, 1, INT64_MAX, events))
+                return fail("--events needs a whole number of at least 1");
+            o.monkey_events = std::uint64_t(events);
         } else if (arg == "--tour") {
             if (!value(o.tour_dir))
                 return fail("--tour needs a folder");
@@ -108,8 +119,8 @@ std::optional<HostOptions> parse_host_options(int argc, const char* const* argv,
     }
     if (o.render_gl && !o.headless && o.tour_dir.empty())
         return fail("--render gl goes with --headless");
-    if (!o.script_file.empty() && !o.tour_dir.empty())
-        return fail("--script and --tour cannot run together");
+    if (int(!o.script_file.empty()) + int(!o.tour_dir.empty()) + int(o.monkey) > 1)
+        return fail("--script, --tour and --monkey cannot run together");
     complete(o);
     return o;
 }
@@ -125,5 +136,7 @@ const char* host_usage() {
            "  --trace                print the trace to standard output\n"
            "  --seed N               seed the random source\n"
            "  --java-classpath DIR   start an embedded JVM with the activity class there\n"
-           "  --tour DIR             headless walk through every screen, screenshots into DIR\n";
+           "  --tour DIR             headless walk through every screen, screenshots into DIR\n"
+           "  --monkey SEED          send a seeded stream of random events, checking invariants\n"
+           "  --events N             how many events the monkey sends (default 10000)\n";
 }

@@ -261,8 +261,8 @@ void spa_screen_playarea::release_tweezer() {
     tweezer->set_position(at(660.53717f, -2000));
     tweezer_tip->set_position(at(660.53717f, -2000));
     if (all_brow_hairs_gone()) {
-        lock_for(0.8f);
         advance_on_release(14, "nice1.mp3", true);
+        lock_for(0.8f);
     } else {
         tool_using = 500;
     }

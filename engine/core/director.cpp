@@ -122,7 +122,10 @@ void Director::deliver_input() {
         using T = PlatformEvent::Type;
         switch (e.type) {
         case T::touch_began:
-            dispatcher_.dispatch_touch(running_.get(), TouchPhase::began, e.touch_id, e.view);
+            // No screen can start a touch outside itself; a script or a test can, and such a
+            // touch would press buttons that are parked just off the edge.
+            if (Rect(0, 0, window_size().width, window_size().height).contains(e.view))
+                dispatcher_.dispatch_touch(running_.get(), TouchPhase::began, e.touch_id, e.view);
             break;
         case T::touch_moved:
             dispatcher_.dispatch_touch(running_.get(), TouchPhase::moved, e.touch_id, e.view);

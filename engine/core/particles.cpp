@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace engine {
 
@@ -268,10 +269,22 @@ std::optional<ParticleConfig> parse_particle_config(const PlistValue& root, std:
 
 // --- the system ----------------------------------------------------------------------------
 
+namespace {
+
+// Bursts are made again on every tap: a broken file is reported the first time only. Keyed
+// by the full path, so another asset folder is reported afresh.
+bool first_report(const std::string& path) {
+    static std::set<std::string> reported;
+    return reported.insert(path).second;
+}
+
+} // namespace
+
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_file) {
     const std::string path = asset_path(plist_file);
     if (!file_exists(path)) {
-        log("missing asset: %s", plist_file.c_str());
+        if (first_report(path))
+            log("missing asset: %s", plist_file.c_str());
         return nullptr;
     }
     std::string why;
@@ -280,7 +293,8 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_
     if (root)
         config = parse_particle_config(*root, &why);
     if (!config) {
-        log("bad particle file: %s: %s", plist_file.c_str(), why.c_str());
+        if (first_report(path))
+            log("bad particle file: %s: %s", plist_file.c_str(), why.c_str());
         return nullptr;
     }
     auto system = create(*config, plist_file);
@@ -455,20 +469,40 @@ std::uint32_t pack(float r, float g, float b, float a) {
     return byte(r) | byte(g) << 8 | byte(b) << 16 | byte(a) << 24;
 }
 
+// The part of the renderer texture that shows `texture`: an atlas frame covers only its
+// own rectangle of the page.
+void frame_uv(const Texture* texture, float& u0, float& v0, float& u1, float& v1) {
+    u0 = v0 = 0.0f;
+    u1 = v1 = 1.0f;
+    if (!texture)
+        return;
+    const float pw = float(texture->page_width > 0 ? texture->page_width : texture->width);
+    const float ph = float(texture->page_height > 0 ? texture->page_height : texture->height);
+    const Rect& f = texture->frame;
+    if (f.size.width > 0.0f && f.size.height > 0.0f && pw > 0.0f && ph > 0.0f) {
+        u0 = f.min_x() / pw;
+        u1 = f.max_x() / pw;
+        v0 = f.min_y() / ph;
+        v1 = f.max_y() / ph;
+    }
+}
+
 } // namespace
 
 void ParticleSystem::draw(DrawList& list, const Affine& world) const {
     if (particles_.empty())
         return;
     const std::uint32_t handle = texture_ ? texture_->handle : 0;
+    float u0, v0, u1, v1;
+    frame_uv(texture_.get(), u0, v0, u1, v1);
     const Color3 tint = color();
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
     const float fade = opacity() / 255.0f;
     // Corners bottom-left, bottom-right, top-right, top-left; v = 0 is the image's top row.
     constexpr float kCornerX[4] = {-1, 1, 1, -1};
     constexpr float kCornerY[4] = {-1, -1, 1, 1};
-    constexpr float kU[4] = {0, 1, 1, 0};
-    constexpr float kV[4] = {1, 1, 0, 0};
+    const float corner_u[4] = {u0, u1, u1, u0};
+    const float corner_v[4] = {v1, v1, v0, v0};
     for (const Particle& p : particles_) {
         if (p.size <= 0)
             continue;
@@ -480,7 +514,7 @@ void ParticleSystem::draw(DrawList& list, const Affine& world) const {
         Vertex quad[4];
         for (int k = 0; k < 4; ++k) {
             const Vec2 at = to_scene.apply(Vec2{kCornerX[k] * half, kCornerY[k] * half});
-            quad[k] = Vertex{at.x, at.y, kU[k], kV[k], rgba};
+            quad[k] = Vertex{at.x, at.y, corner_u[k], corner_v[k], rgba};
         }
         list.add_quad(handle, config_.blend, quad);
     }

@@ -152,7 +152,11 @@ TEST_F(ActionTest, BackEasingOvershootsAndLands) {
     m->run_action(ease_back_in_out(move_to(1.0f, {100, 0})));
     frames(6);
     EXPECT_LT(m->position().x, 0.0f) << "in-out pulls back first";
-    frames(24);
+    frames(9);
+    // A quarter of the way: the in-out overshoot is 1.70158 x 1.525.
+    const float o = 1.70158f * 1.525f;
+    EXPECT_NEAR(m->position().x, 100.0f * (0.25f * ((o + 1) * 0.5f - o)) / 2, 1e-2f);
+    frames(15);
     EXPECT_NEAR(m->position().x, 50.0f, 1e-2f);
     frames(30);
     EXPECT_EQ(m->position().x, 100.0f);
@@ -175,6 +179,13 @@ TEST_F(ActionTest, NodeOutsideTheRunningSceneDoesNotAdvance) {
     Node* n = scene->add_child(std::move(loose));
     frames(15);
     EXPECT_NEAR(n->position().x, 25.0f, 1e-3f);
+
+    // A node freed before it ever ran takes its actions along: the next ticks never touch it.
+    auto gone = box(0, 0, 1, 1);
+    gone->run_action(repeat_forever(move_by(0.1f, {1, 0})));
+    gone.reset();
+    frames(3);
+    EXPECT_NEAR(n->position().x, 30.0f, 1e-3f) << "the others run on";
 }
 
 TEST_F(ActionTest, StopActionAndStopAll) {

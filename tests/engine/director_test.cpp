@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "engine/action.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/picture_writer.h"
@@ -88,6 +89,68 @@ TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops) 
     frame();
     EXPECT_EQ(order.size(), 2u) << "input queued while stopped is dropped";
     EXPECT_NEAR(director().game_time(), t + kDt, 1e-9);
+}
+
+TEST_F(DirectorTest, ATouchBeginningOutsideTheViewIsDroppedButItsMovesMayLeaveIt) {
+    Scene* scene = run(Scene::create());
+    std::vector<std::string> seen;
+    TouchListener l;
+    l.on_began = [&](Touch& t) {
+        seen.push_back("began " + std::to_string(int(t.view.x)));
+        return true;
+    };
+    l.on_moved = [&](Touch& t) { seen.push_back("moved " + std::to_string(int(t.view.x))); };
+    l.on_ended = [&](Touch& t) { seen.push_back("ended " + std::to_string(int(t.view.x))); };
+    director().event_dispatcher().add_touch_listener(scene, std::move(l));
+    auto send = [&](PlatformEvent::Type type, float x, float y) {
+        PlatformEvent e;
+        e.type = type;
+        e.view = {x, y};
+        director().queue_input(e);
+        frame();
+    };
+    using T = PlatformEvent::Type;
+    const struct {
+        float x, y;
+    } outside[] = {{-1, 500}, {769, 500}, {300, -0.5f}, {300, 1025}};
+    for (const auto& p : outside) {
+        send(T::touch_began, p.x, p.y);
+        send(T::touch_ended, p.x, p.y);
+    }
+    EXPECT_TRUE(seen.empty()) << seen.front();
+
+    send(T::touch_began, 0, 1024); // the edges belong to the view
+    send(T::touch_moved, -40, 500);
+    send(T::touch_ended, -50, 500);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0", "moved -40", "ended -50"}));
+}
+
+TEST_F(DirectorTest, FrameSwapsTheSceneBeforeInputAndTicksBeforeDrawing) {
+    Scene* old_scene = run(Scene::create());
+    std::vector<std::string> order;
+    auto listen = [&](Node* owner, std::string name) {
+        TouchListener l;
+        l.on_began = [&order, name](Touch&) {
+            order.push_back(name);
+            return true;
+        };
+        director().event_dispatcher().add_touch_listener(owner, std::move(l));
+    };
+    listen(old_scene, "old");
+    auto next = Scene::create();
+    listen(next.get(), "new");
+    // Parked off-screen; a 0 s move brings it in during the tick of the first frame.
+    Node* parked = next->add_child(Sprite::create("same.png"));
+    parked->set_position(1500, 500);
+    parked->run_action(move_to(0, {300, 500}));
+    director().replace_scene(std::move(next));
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::touch_began;
+    e.view = {10, 10};
+    director().queue_input(e);
+    frame();
+    EXPECT_EQ(order, std::vector<std::string>{"new"}) << "input goes to the scene swapped in";
+    EXPECT_EQ(director().last_frame_stats().quads, 1) << "drawn where the tick moved it";
 }
 
 TEST_F(DirectorTest, DrawBatchesEqualTexturesAndCullsOffScreenQuads) {

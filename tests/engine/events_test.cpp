@@ -150,6 +150,7 @@ TEST_F(EventsTest, HandlerRemovingNodesBelowAndItselfIsSafe) {
 }
 
 TEST_F(EventsTest, KeypadDeliversEachKeyOnceHoweverOftenSwitchedOn) {
+    static_assert(int(KeyCode::back) == 6, "the platform's back key code");
     struct Keys : Layer {
         std::vector<KeyCode> got;
         void on_key_released(KeyCode k) override { got.push_back(k); }

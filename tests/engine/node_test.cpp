@@ -29,6 +29,18 @@ struct Probe : Node {
     }
 };
 
+int g_failing_calls = 0;
+
+// A screen whose set-up schedules a callback, then fails.
+struct FailingScreen : Layer {
+    bool init() override {
+        Layer::init();
+        schedule_once(&FailingScreen::late, 0);
+        return false;
+    }
+    void late(float) { ++g_failing_calls; }
+};
+
 } // namespace
 
 TEST_F(NodeTest, BoundingBoxAppliesAnchorScaleAndRotation) {
@@ -142,6 +154,15 @@ TEST_F(NodeTest, RemovalStopsActionsTimersAndListeners) {
     director().event_dispatcher().dispatch_touch(scene, TouchPhase::began, 1, {1, 1});
     frames(3);
     EXPECT_EQ(fired, 0);
+}
+
+TEST_F(NodeTest, ScreenFactoryGivesNullWhenSetUpFailsAndLeavesNothingBehind) {
+    run(Scene::create());
+    g_failing_calls = 0;
+    EXPECT_EQ(Layer::create_screen<FailingScreen>(), nullptr);
+    // Its timer went with it: the tick never reaches into the freed object.
+    frames(3);
+    EXPECT_EQ(g_failing_calls, 0);
 }
 
 TEST_F(NodeTest, RemoveAllChildrenRetiresEach) {

@@ -13,6 +13,8 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -219,20 +221,28 @@ TEST_F(ParticlesTest, TextureFileNamesResolveOnlyInsideTheAssetFolder) {
     }
 }
 
-TEST_F(ParticlesTest, CreateFromFileLogsOneLineWhenItCannot) {
+TEST_F(ParticlesTest, CreateFromFileLogsOneLinePerFileWhenItCannot) {
     velmora::test::write_text(assets_.file("bad.plist"), "<plist><dict><key>speed</key>");
     velmora::test::write_text(assets_.file("typed.plist"),
                               engine::write_plist(dict({{"speed", text("fast")}})));
     velmora::test::write_text(assets_.file("good.plist"),
                               engine::write_plist(dict({{"sourcePositionx", real(160)},
                                                         {"sourcePositiony", real(240)}})));
-    EXPECT_EQ(ParticleSystem::create("nowhere.plist"), nullptr);
-    EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr);
-    EXPECT_EQ(ParticleSystem::create("typed.plist"), nullptr);
-    ASSERT_EQ(lines_.size(), 3u);
+    // 100 MB: refused after reading no more than the cap.
+    { std::ofstream(assets_.file("huge.plist")).put('<'); }
+    std::filesystem::resize_file(assets_.file("huge.plist"), std::uintmax_t(100) << 20);
+    // Asked for twice each, as a burst is on every tap: still one line a file.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(ParticleSystem::create("nowhere.plist"), nullptr);
+        EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr);
+        EXPECT_EQ(ParticleSystem::create("typed.plist"), nullptr);
+        EXPECT_EQ(ParticleSystem::create("huge.plist"), nullptr);
+    }
+    ASSERT_EQ(lines_.size(), 4u);
     EXPECT_EQ(lines_[0], "missing asset: nowhere.plist");
     EXPECT_EQ(lines_[1].rfind("bad particle file: bad.plist: ", 0), 0u) << lines_[1];
     EXPECT_EQ(lines_[2].rfind("bad particle file: typed.plist: ", 0), 0u) << lines_[2];
+    EXPECT_EQ(lines_[3].rfind("bad particle file: huge.plist: ", 0), 0u) << lines_[3];
 
     auto good = ParticleSystem::create("good.plist");
     ASSERT_TRUE(good);
@@ -329,6 +339,31 @@ TEST_F(ParticlesTest, QuadsCarrySizeColourAndBlend) {
     EXPECT_EQ(v[0].rgba & 0x00ffffffu, 0x0000ffu) << "red";
     EXPECT_NEAR(double(v[0].rgba >> 24), 128, 1) << "the node's opacity fades the particle";
     EXPECT_EQ(list.commands().at(0).blend, engine::BlendFunc::normal());
+}
+
+TEST_F(ParticlesTest, QuadsShowTheWholePictureOrOnlyItsAtlasFrame) {
+    const std::string png = png_string(8, 8);
+    velmora::test::write_bytes(assets_.file("star.png"), png.data(), png.size());
+    ParticleConfig config;
+    config.max_particles = 60;
+    config.texture_file = "star.png";
+    auto system = ParticleSystem::create(config, "stars");
+    system->update(kFrame * 2);
+    auto uv = [&] {
+        const auto list = drawn(*system);
+        EXPECT_GT(list.quad_count(), 0u);
+        const auto& v = list.vertices();
+        return std::vector<float>{v[0].u, v[0].v, v[2].u, v[2].v};
+    };
+    // Bottom-left corner shows the picture's bottom row (v = 1), top-right its top row.
+    EXPECT_EQ(uv(), (std::vector<float>{0, 1, 1, 0}));
+
+    // The same picture packed as an 8 x 8 frame at (16, 32) of a 64 x 128 page.
+    const auto& texture = system->texture();
+    texture->frame = engine::Rect(16, 32, 8, 8);
+    texture->page_width = 64;
+    texture->page_height = 128;
+    EXPECT_EQ(uv(), (std::vector<float>{0.25f, 0.3125f, 0.375f, 0.25f}));
 }
 
 TEST_F(ParticlesTest, FinishedSystemDrawsNothingAndRemovesItself) {

@@ -132,8 +132,11 @@ TEST(Plist, NestingIsCappedWithoutRecursingThroughTheWholeDocument) {
     std::string error;
     EXPECT_FALSE(engine::parse_plist(nested(engine::kPlistMaxDepth + 1), &error));
     EXPECT_NE(error.find("nesting"), std::string::npos) << error;
-    EXPECT_FALSE(engine::parse_plist(nested(1000), &error));
-    EXPECT_NE(error.find("nesting"), std::string::npos) << error;
+    // Half a million levels, just under the size cap: refused without a deep recursion.
+    for (int depth : {1000, 500000}) {
+        EXPECT_FALSE(engine::parse_plist(nested(depth), &error)) << depth;
+        EXPECT_NE(error.find("nesting"), std::string::npos) << error;
+    }
 }
 
 TEST(Plist, OversizeInputIsRefusedBeforeParsing) {

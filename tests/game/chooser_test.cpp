@@ -173,8 +173,16 @@ TEST_F(ChooserTest, TwoChoicesWithinASecondOpenOnlyTheFirst) {
 
 TEST_F(ChooserTest, SecondChoiceWithinATenthGivesOneBurstOfItsOwnFile) {
     h.tap(384, kPictureY);
-    // Page 2's picture, off the right edge, reached directly (a second finger in effect).
+    // Page 2's picture lies off the right edge, where no touch can begin: nothing is chosen.
     engine::Vec2 p = drawn({1000, 600});
+    ASSERT_GT(p.x, 768.0f);
+    h.tap(p.x, p.y);
+    EXPECT_EQ(chooser->level_choice, 1);
+    // The test slides the strip a page on at once, so page 2's picture stands in the view
+    // before the first choice's tenth is out.
+    chooser->level_strip->set_position(-768.0f, chooser->level_strip->position().y);
+    p = drawn({1000, 600});
+    ASSERT_LT(p.x, 768.0f);
     h.tap(p.x, p.y);
     EXPECT_EQ(chooser->level_choice, 2);
     h.advance(0.2);

@@ -48,6 +48,8 @@ struct CategoryCase {
     float opening[5];
     float next[5];
     float back[5];
+    float parked_by_next[5]; // items 1-5 after page-next
+    float parked_by_back[5]; // items 6-10 after page-back
 };
 
 const CategoryCase kCases[] = {
@@ -60,7 +62,9 @@ const CategoryCase kCases[] = {
      "Hair-3_Use.png",
      {755, 650, 530, 400, 280},
      {740, 630, 540, 400, 280},
-     {750, 650, 530, 400, 280}},
+     {750, 650, 530, 400, 280},
+     {770, 605, 455, 295, 380},
+     {705, 590, 483, 381, 240}},
     {"dress",
      &Screen::dress_button,
      &Screen::dress_open,
@@ -70,7 +74,9 @@ const CategoryCase kCases[] = {
      "Dress 3_Use.png",
      {750, 620, 495, 375, 255},
      {750, 620, 495, 375, 255},
-     {750, 620, 495, 375, 255}},
+     {750, 620, 495, 375, 255},
+     {800, 650, 524, 414, 265},
+     {800, 650, 524, 390, 265}},
     {"earrings",
      &Screen::earing_button,
      &Screen::earing_open,
@@ -80,7 +86,9 @@ const CategoryCase kCases[] = {
      "Earing-3_Use.png",
      {750, 630, 515, 415, 300},
      {750, 630, 515, 415, 300},
-     {750, 630, 515, 415, 300}},
+     {750, 630, 515, 415, 300},
+     {780, 680, 580, 480, 380},
+     {280, 780, 680, 580, 480}},
     {"necklace",
      &Screen::neckless_button,
      &Screen::neckless_open,
@@ -90,7 +98,9 @@ const CategoryCase kCases[] = {
      "Neckless-3_Use.png",
      {730, 630, 530, 420, 300},
      {730, 630, 530, 420, 300},
-     {730, 630, 530, 420, 300}},
+     {730, 630, 530, 420, 300},
+     {780, 680, 580, 480, 380},
+     {780, 780, 680, 580, 480}},
     {"bracelet",
      &Screen::braclate_button,
      &Screen::braclate_open,
@@ -100,6 +110,8 @@ const CategoryCase kCases[] = {
      "Braclate 3_Use.png",
      {730, 620, 500, 370, 260},
      {730, 620, 500, 370, 260},
+     {730, 620, 500, 370, 260},
+     {790, 650, 518, 376, 248},
      {730, 620, 500, 370, 260}},
     {"shoes",
      &Screen::shoe_button,
@@ -110,7 +122,9 @@ const CategoryCase kCases[] = {
      "Shoe 3_use.png",
      {745, 610, 485, 365, 250},
      {725, 610, 485, 365, 260},
-     {740, 610, 485, 365, 250}},
+     {740, 610, 485, 365, 250},
+     {760, 610, 500, 375, 250},
+     {760, 610, 500, 375, 250}},
 };
 
 const CategoryCase& category(const char* name) {
@@ -138,6 +152,18 @@ protected:
     }
     void tap(const engine::Node* n) {
         const engine::Vec2 p = finger_for(n->bounding_box());
+        h.tap(p.x, p.y);
+    }
+    // Taps the part of a node's box that lies across the view's width, for a button half off
+    // an edge: a touch can only begin inside the view.
+    void tap_in_view(const engine::Node* n) {
+        engine::Rect box = n->bounding_box();
+        const float left = std::max(box.min_x(), 0.0f);
+        const float right = std::min(box.max_x(), 768.0f);
+        ASSERT_LT(left, right) << "no part of the box is in the view";
+        box.origin.x = left;
+        box.size.width = right - left;
+        const engine::Vec2 p = finger_for(box);
         h.tap(p.x, p.y);
     }
     // Opens a category and waits out its lock and slides.
@@ -235,8 +261,11 @@ TEST_F(Dressup, EachCategoryShowsItsFiveAndParksTheRest) {
             if (&other == &c)
                 continue;
             EXPECT_EQ(s->*other.open, 0);
-            for (int n = 1; n <= 10; ++n)
-                EXPECT_FLOAT_EQ((s->*other.thumbs)[n]->position().x, 1500) << other.name << n;
+            const float closed[10] = {810, 710, 610, 510, 410, 310, 810, 710, 610, 510};
+            for (int n = 1; n <= 10; ++n) {
+                SCOPED_TRACE(std::string(other.name) + " " + std::to_string(n));
+                expect_at((s->*other.thumbs)[n], 1500, closed[n - 1]);
+            }
         }
         expect_at(s->side_panel, 700, 500);
         const float next_y = std::string(c.name) == "dress" ? 170.559189f : 171.559189f;
@@ -272,7 +301,7 @@ TEST_F(Dressup, PageFlipsPerCategory) {
         for (int n = 6; n <= 10; ++n)
             expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
         for (int n = 1; n <= 5; ++n)
-            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_next[n - 1]);
         expect_at(s->page_back_button, 716, 839.46051f);
 
         mark = h.mark();
@@ -283,7 +312,7 @@ TEST_F(Dressup, PageFlipsPerCategory) {
         for (int n = 1; n <= 5; ++n)
             expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
         for (int n = 6; n <= 10; ++n)
-            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_back[n - 6]);
         expect_at(s->page_next_button, 726.437134f, 171.559189f);
     }
 }
@@ -310,7 +339,7 @@ TEST_F(Dressup, SecondQuickPageNextOnlyCountsAndTheCounterStaysUnclamped) {
     };
 
     tap(s->page_next_button); // flips to items 6-10; the button starts to leave
-    tap(s->page_next_button); // still within reach: counts again, moves nothing
+    tap_in_view(s->page_next_button); // still partly in view: counts again, moves nothing
     EXPECT_EQ(moving(), 10);  // the first touch's slides only
     h.advance(0.8);
     expect_page(2, dress.next, 6);
@@ -326,7 +355,7 @@ TEST_F(Dressup, SecondQuickPageNextOnlyCountsAndTheCounterStaysUnclamped) {
     expect_page(2, dress.next, 6);
 
     tap(s->page_back_button); // 1
-    tap(s->page_back_button); // 0, exactly: items 1-5 come back
+    tap_in_view(s->page_back_button); // 0, exactly: items 1-5 come back
     h.advance(0.8);
     expect_page(0, dress.back, 1);
 
@@ -386,6 +415,43 @@ TEST_F(Dressup, PickDressesTheGirlWithSoundPulseBurstAndLock) {
     }
     EXPECT_EQ(s->loop_index, 11);
     expect_no_missing_asset();
+}
+
+// At a window other than the design size the layout factors show: positions and sprite scales
+// take scale_x and scale_y, the pulse their mean m, and the burst stands at the raw layer point.
+TEST_F(Dressup, OtherWindowSizesFollowTheLayoutRule) {
+    engine::Director::instance().view()->set_design_resolution(
+        1536, 1024, engine::ResolutionPolicy::exact_fit); // scale_x 2, scale_y 1, m 1.5
+    open_screen();
+    ASSERT_FLOAT_EQ(s->scale_x, 2);
+    ASSERT_FLOAT_EQ(s->scale_y, 1);
+    expect_at(s->hair_sprite, 799.946656f, 875.403137f);
+    EXPECT_EQ(s->hair_sprite->scale_x(), 2);
+    EXPECT_EQ(s->hair_sprite->scale_y(), 1);
+    EXPECT_FLOAT_EQ(s->background->scale_y(), 1.5f * 1.3f);
+    expect_at(s->hair_button, 140, 560);
+    expect_at(s->finish_button, 1420, 960);
+    EXPECT_FLOAT_EQ(s->side_panel->scale_x(), 2);
+    EXPECT_FLOAT_EQ(s->side_panel->scale_y(), 0.9f);
+    EXPECT_FLOAT_EQ(s->hair_thumb[1]->scale_x(), 1.2f);
+    EXPECT_FLOAT_EQ(s->hair_thumb[1]->scale_y(), 0.6f);
+    expect_at(s->video_menu, 401998, 820);
+
+    open_category(category("hair"));
+    expect_at(s->side_panel, 1400, 500);
+    expect_at(s->page_next_button, 1452.874268f, 171.559189f);
+    expect_at(s->hair_thumb[1], 1430, 755);
+
+    tap(s->hair_thumb[2]);
+    EXPECT_EQ(s->particle_x, 799);
+    EXPECT_EQ(s->particle_y, 875);
+    ASSERT_NE(s->celebration_particle, nullptr);
+    EXPECT_EQ(s->celebration_particle->position(), engine::Vec2(799, 875));
+    EXPECT_EQ(s->celebration_particle->scale_x(), 2);
+    EXPECT_EQ(s->celebration_particle->scale_y(), 1);
+    h.advance(1.0);
+    EXPECT_FLOAT_EQ(s->hair_thumb[2]->scale_x(), 0.9f);
+    EXPECT_FLOAT_EQ(s->hair_thumb[2]->scale_y(), 0.9f);
 }
 
 TEST_F(Dressup, PulseGoesDownToHalfAndBack) {

@@ -56,6 +56,9 @@ struct CategoryCase {
     float next[5];
     float back[5];
     float back_park_x;
+    float parked_by_next[5]; // items 1-5 after page-next
+    float parked_by_back[5]; // items 6-10 after page-back
+    float closed[10];        // where the items go when another category opens
 };
 
 const CategoryCase kCases[] = {
@@ -72,7 +75,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
-     7150},
+     7150,
+     {810, 710, 610, 510, 410},
+     {925, 810, 695, 580, 580},
+     {810, 710, 610, 510, 510, 810, 710, 610, 510, 510}},
     {"hair",
      &Screen::comb_tool,
      &Screen::hair_open,
@@ -86,7 +92,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {915, 800, 685, 570, 455},
      {925, 810, 695, 580, 465},
-     1500},
+     1500,
+     {780, 680, 580, 480, 380},
+     {800, 650, 524, 390, 265},
+     {770, 605, 580, 480, 380, 280, 780, 680, 580, 580}},
     {"eyelashes",
      &Screen::eye_lash_tool,
      &Screen::eye_lash_open,
@@ -100,7 +109,10 @@ const CategoryCase kCases[] = {
      {915, 810, 695, 580, 465},
      {920, 810, 695, 580, 465},
      {915, 810, 695, 580, 465},
-     1500},
+     1500,
+     {770, 605, 455, 295, 380},
+     {705, 590, 483, 381, 240},
+     {810, 710, 610, 510, 410, 310, 810, 710, 610, 510}},
     {"eye shadow",
      &Screen::eye_shadow_tool,
      &Screen::eye_shadow_open,
@@ -114,7 +126,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
-     1500},
+     1500,
+     {800, 650, 524, 414, 265},
+     {800, 650, 524, 390, 265},
+     {810, 710, 610, 510, 410, 310, 810, 710, 610, 510}},
     {"lips",
      &Screen::lipstick_tool,
      &Screen::lip_open,
@@ -128,7 +143,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
-     1500},
+     1500,
+     {780, 680, 580, 480, 380},
+     {780, 780, 680, 580, 465},
+     {810, 710, 610, 510, 410, 310, 810, 710, 610, 465}},
     {"blusher",
      &Screen::blusher_tool,
      &Screen::blusher_open,
@@ -142,7 +160,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
-     1500},
+     1500,
+     {790, 650, 518, 376, 248},
+     {730, 620, 500, 370, 260},
+     {810, 710, 610, 510, 410, 310, 810, 710, 610, 510}},
     {"earrings",
      &Screen::earing_tool,
      &Screen::earing_open,
@@ -156,7 +177,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
      {925, 810, 695, 580, 465},
-     1500},
+     1500,
+     {790, 650, 518, 376, 248},
+     {730, 620, 500, 370, 260},
+     {810, 710, 610, 510, 410, 310, 810, 710, 610, 465}},
     {"necklaces",
      &Screen::neckless_tool,
      &Screen::neckless_open,
@@ -170,7 +194,10 @@ const CategoryCase kCases[] = {
      {925, 810, 695, 580, 465},
      {915, 810, 695, 580, 450},
      {920, 810, 695, 580, 465},
-     1500},
+     1500,
+     {790, 650, 518, 376, 248},
+     {730, 620, 500, 370, 260},
+     {810, 710, 610, 510, 410, 310, 810, 710, 610, 465}},
 };
 
 const CategoryCase& category(const std::string& name) {
@@ -190,6 +217,18 @@ protected:
     }
     void tap(const engine::Node* n) {
         const engine::Vec2 p = finger_for(n->bounding_box());
+        h.tap(p.x, p.y);
+    }
+    // Taps the part of a node's box that lies across the view's width, for a button half off
+    // an edge: a touch can only begin inside the view.
+    void tap_in_view(const engine::Node* n) {
+        engine::Rect box = n->bounding_box();
+        const float left = std::max(box.min_x(), 0.0f);
+        const float right = std::min(box.max_x(), 768.0f);
+        ASSERT_LT(left, right) << "no part of the box is in the view";
+        box.origin.x = left;
+        box.size.width = right - left;
+        const engine::Vec2 p = finger_for(box);
         h.tap(p.x, p.y);
     }
     // Turns the tool bar until it shows `page` (1 to 3).
@@ -294,7 +333,7 @@ TEST_F(Makeup, EachToolBarPageShowsItsIcons) {
 TEST_F(Makeup, ToolBarPageIsNotClamped) {
     open_screen();
     const auto before = tool_bar_positions();
-    tap(s->tool_bar_back_button); // at x -30, partly on screen
+    tap_in_view(s->tool_bar_back_button); // at x -30, its middle off the left edge
     EXPECT_EQ(s->tool_bar_page, 0);
     EXPECT_EQ(tool_bar_positions(), before);
     tap(s->tool_bar_next_button);
@@ -340,8 +379,15 @@ TEST_F(Makeup, EachCategoryShowsItsFiveAndParksTheRest) {
             if (&other == &c)
                 continue;
             EXPECT_EQ(s->*other.open, 0);
-            for (int n = 1; n <= 10; ++n)
-                EXPECT_GE((s->*other.thumbs)[n]->position().x, 1500) << other.name << n;
+            // Opening hair sets the eyelash thumbnails at once, on a row of their own.
+            const bool lashes_for_hair =
+                &c == &category("hair") && &other == &category("eyelashes");
+            const float lashes[10] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+            for (int n = 1; n <= 10; ++n) {
+                SCOPED_TRACE(std::string(other.name) + " " + std::to_string(n));
+                expect_at((s->*other.thumbs)[n], 1500,
+                          lashes_for_hair ? lashes[n - 1] : other.closed[n - 1]);
+            }
         }
         expect_at(s->side_panel, 700, 680);
         expect_at(s->page_next_button, 725.437134f, &c == &kCases[0] ? 370 : 375);
@@ -383,7 +429,7 @@ TEST_F(Makeup, PageFlipsPerCategory) {
         for (int n = 6; n <= 10; ++n)
             expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
         for (int n = 1; n <= 5; ++n)
-            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, 1500);
+            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_next[n - 1]);
         expect_at(s->page_back_button, 716, 1000);
         expect_at(s->page_next_button, 1500, 170);
 
@@ -395,10 +441,71 @@ TEST_F(Makeup, PageFlipsPerCategory) {
         for (int n = 1; n <= 5; ++n)
             expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
         for (int n = 6; n <= 10; ++n)
-            EXPECT_FLOAT_EQ((s->*c.thumbs)[n]->position().x, c.back_park_x);
+            expect_at((s->*c.thumbs)[n], c.back_park_x, c.parked_by_back[n - 6]);
         expect_at(s->page_next_button, 726.437134f, 370);
         expect_at(s->page_back_button, 1500, 970);
     }
+}
+
+TEST_F(Makeup, QuickSecondPageNextOnlyCounts) {
+    open_screen();
+    open_category(category("lenses"));
+    const auto moving = [&] {
+        int count = 0;
+        for (int n = 1; n <= 10; ++n)
+            count += s->lence_thumb[n]->number_of_running_actions();
+        return count;
+    };
+    tap(s->page_next_button); // flips to items 6-10; the button starts to leave
+    tap_in_view(s->page_next_button); // still partly in view: counts again, moves nothing
+    EXPECT_EQ(s->panel_page, 2);
+    EXPECT_EQ(moving(), 10); // the first touch's slides only
+    h.advance(0.8);
+    tap(s->page_back_button); // 1: nothing moves
+    EXPECT_EQ(s->panel_page, 1);
+    EXPECT_EQ(moving(), 0);
+    h.advance(0.8);
+    for (int n = 6; n <= 10; ++n)
+        expect_at(s->lence_thumb[n], 715, category("lenses").next[n - 6]);
+    open_category(category("eyelashes"));
+    EXPECT_EQ(s->panel_page, 0);
+}
+
+// At a window other than the design size the layout factors show: positions and sprite scales
+// take scale_x and scale_y, buttons and pulses their mean m, raw points neither.
+TEST_F(Makeup, OtherWindowSizesFollowTheLayoutRule) {
+    engine::Director::instance().view()->set_design_resolution(
+        1536, 1024, engine::ResolutionPolicy::exact_fit); // scale_x 2, scale_y 1, m 1.5
+    open_screen();
+    ASSERT_FLOAT_EQ(s->scale_x, 2);
+    ASSERT_FLOAT_EQ(s->scale_y, 1);
+    expect_at(s->eye_white_sprite, 720.07788f, 674.726135f);
+    EXPECT_EQ(s->eye_white_sprite->scale_x(), 2);
+    EXPECT_EQ(s->eye_white_sprite->scale_y(), 1);
+    EXPECT_FLOAT_EQ(s->background->scale_y(), 1.5f * 1.3f);
+    EXPECT_FLOAT_EQ(s->side_panel->scale_x(), 2);
+    EXPECT_FLOAT_EQ(s->side_panel->scale_y(), 0.8f);
+    expect_at(s->hair_thumb[1], 3000, 770);
+    EXPECT_FLOAT_EQ(s->hair_thumb[1]->scale_x(), 1.2f);
+    EXPECT_FLOAT_EQ(s->hair_thumb[1]->scale_y(), 0.6f);
+    expect_at(s->video_menu, 121998.86f, 850.25061f);
+
+    turn_to(2);
+    expect_at(s->comb_tool, 300, 200);
+    turn_to(1);
+    open_category(category("lenses"));
+    expect_at(s->side_panel, 1400, 680);
+    expect_at(s->page_next_button, 1450.874268f, 370);
+    expect_at(s->lence_thumb[1], 1430, 925);
+
+    tap(s->lence_thumb[2]);
+    h.advance(0.8);
+    EXPECT_FLOAT_EQ(s->lence_thumb[2]->scale_x(), 1.5f);
+    EXPECT_FLOAT_EQ(s->lence_thumb[2]->scale_y(), 1.5f);
+    ASSERT_NE(s->celebration_particle, nullptr);
+    EXPECT_EQ(s->celebration_particle->position(), engine::Vec2(716, 560));
+    EXPECT_EQ(s->celebration_particle->scale_x(), 2);
+    EXPECT_EQ(s->celebration_particle->scale_y(), 1);
 }
 
 TEST_F(Makeup, PickPutsTheItemOnItsLayerWithPulseBurstAndLock) {

@@ -358,9 +358,13 @@ TEST_F(SpaEdges, ReleaseDuringTheLockIsNotDelivered) {
 
 // The page buttons do not clamp the page.
 TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
-    Vec2 back = centre(s->panel_back_button);
+    // Built at x -50, the button's middle is off the left edge; the finger presses the part
+    // of its box that lies in the view.
+    engine::Rect box = s->panel_back_button->bounding_box();
+    ASSERT_LT(box.mid_x(), 0.0f);
+    ASSERT_GT(box.max_x(), 0.0f);
     std::size_t m = h.mark();
-    h.tap(back.x, back.y);
+    h.tap(box.max_x() / 2, box.mid_y());
     EXPECT_EQ(s->tool_panel_page, -1);
     EXPECT_EQ(count("sound click.mp3", m), 1);
     EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
@@ -388,6 +392,103 @@ TEST_F(SpaEdges, PageTwoWithTheCucumbersDueShowsAFullScreenAd) {
     EXPECT_EQ(count("java showChartboost_FULLAD", m), 1);
     EXPECT_GT(s->tray_cucumber_1->number_of_running_actions(), 0);
     EXPECT_GT(s->tray_cucumber_2->number_of_running_actions(), 0);
+}
+
+// A release whose check succeeds: its sounds and lock in order, then the next tool's check
+// in the same release, then the three log lines.
+struct ReleaseCase {
+    const char* name;
+    int due;
+    void (*make_done)(Screen*);
+    std::vector<std::string> bodies;
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class SpaReleases : public SpaFixture, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(SpaReleases, SuccessTraceInOrder) {
+    const ReleaseCase& c = GetParam();
+    s->tool_needto_use = c.due;
+    c.make_done(s);
+    h.down(kNeutral.x, kNeutral.y);
+    h.frame();
+    std::size_t m = h.mark();
+    h.up(kNeutral.x, kNeutral.y);
+    h.frame();
+    EXPECT_EQ(h.bodies(m), c.bodies);
+}
+
+const std::string kReleaseAt = "log x= 384.000000  y = 450.000000";
+
+void mask_1_on(Screen* s) { s->cream_mask_1->set_opacity(255); }
+void mask_2_on(Screen* s) { s->cream_mask_2->set_opacity(255); }
+void drops_dry(Screen*) {}
+void drops_wet(Screen* s) {
+    for (int n = 1; n <= 10; ++n)
+        s->water_drops[n]->set_scale(1.0f);
+}
+void hairs_plucked(Screen* s) {
+    for (engine::Sprite* hair : {s->left_brow_hair_1, s->left_brow_hair_2, s->left_brow_hair_3,
+                                 s->right_brow_hair_1, s->right_brow_hair_2, s->right_brow_hair_3})
+        hair->set_scale(0.0f);
+}
+void circles_gone(Screen* s) {
+    s->left_dark_circle->set_scale(0.0f);
+    s->right_dark_circle->set_scale(0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spa, SpaReleases,
+    ::testing::Values(
+        ReleaseCase{"FirstCream", 1, mask_1_on,
+                    {"stop-effects", "stop-effects", "sound ohwow.mp3", "stop-effects",
+                     "log TOOL USING =500", "log tool_needto_use =2", kReleaseAt}},
+        ReleaseCase{"FirstTowel", 3, drops_dry,
+                    {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
+                     "stop-effects", "log TOOL USING =500", "log tool_needto_use =4", kReleaseAt}},
+        ReleaseCase{"SecondCreamIsSilent", 4, mask_2_on,
+                    {"stop-effects", "stop-effects", "log TOOL USING =500",
+                     "log tool_needto_use =5", kReleaseAt}},
+        // The cucumber's check stops nothing: the praise plays out.
+        ReleaseCase{"SecondTowel", 6, drops_dry,
+                    {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
+                     "log TOOL USING =500", "log tool_needto_use =7", kReleaseAt}},
+        ReleaseCase{"Tweezer", 13, hairs_plucked,
+                    {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
+                     "stop-effects", "log TOOL USING =500", "log tool_needto_use =14",
+                     kReleaseAt}},
+        ReleaseCase{"DarkCirclesThenLotion", 14, circles_gone,
+                    {"stop-effects", "stop-effects", "sound nice1.mp3", "stop-effects",
+                     "sound ohwow.mp3", "dispatch off", "log TOOL USING =500",
+                     "log tool_needto_use =15", kReleaseAt}},
+        ReleaseCase{"Steamer", 16, drops_wet,
+                    {"stop-effects", "sound cool.mp3", "stop-effects", "log TOOL USING =500",
+                     "log tool_needto_use =17", kReleaseAt}}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+
+// The video button sits off-screen; brought on, it asks for a video and locks input with its
+// own unlock.
+TEST_F(SpaEdges, VideoButtonBroughtOnScreenLocksInputForPointEightSeconds) {
+    s->video_menu->set_position(600, 700);
+    std::size_t m = h.mark();
+    h.tap(600, 700);
+    std::vector<std::string> b = h.bodies(m);
+    auto at = [&](const std::string& prefix) {
+        return std::find_if(b.begin(), b.end(),
+                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    ASSERT_NE(at("dispatch off"), b.end());
+    EXPECT_LT(at("sound click.mp3"), at("java displayVideoAds ()V"));
+    EXPECT_LT(at("java displayVideoAds ()V"), at("dispatch off"));
+    // The menu swallowed the touch: no release check ran.
+    EXPECT_EQ(count("TOOL USING", m), 0);
+    EXPECT_TRUE(s->is_scheduled(&Screen::set_touch_enable));
+    EXPECT_FALSE(s->is_scheduled(&Screen::settouchenable_true));
+    h.advance(0.75);
+    EXPECT_FALSE(engine::Director::instance().event_dispatcher().is_enabled());
+    h.advance(0.1);
+    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
 }
 
 TEST_F(SpaEdges, BackKeyLeavesForTheChooser) {

@@ -52,10 +52,14 @@ public:
     // (0, 0, size) of a node whose content-to-scene transform is `world`.
     void add_image(const Texture& texture, const Affine& world, Size size, std::uint32_t rgba,
                    bool flip_x = false, bool flip_y = false, BlendFunc blend = BlendFunc::normal());
+    // Empties the list for the next frame.
     void clear();
+    // The design rectangle being drawn; quads outside it are dropped.
     void set_view(Rect view) { view_ = view; }
     Rect view() const { return view_; }
+    // Four vertices a quad, in the order added.
     const std::vector<Vertex>& vertices() const { return vertices_; }
+    // The draw calls: runs of quads sharing texture and blend.
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::size_t quad_count() const { return vertices_.size() / 4; }
 
@@ -82,6 +86,7 @@ public:
     virtual ~Renderer() = default;
     // Uploads pixels; returns a non-zero handle. The null renderer keeps nothing.
     virtual std::uint32_t create_texture(const Image& image) = 0;
+    // Frees a texture made by create_texture().
     virtual void destroy_texture(std::uint32_t handle) = 0;
     // Whether textures need their pixels (false for the null renderer: sizes are enough).
     virtual bool needs_pixels() const = 0;
@@ -89,6 +94,7 @@ public:
     virtual void render(const DrawList& list, const RenderPass& pass) = 0;
     // An off-screen target of w x h pixels; `texture` receives the handle of its colour texture.
     virtual std::uint32_t create_target(int w, int h, std::uint32_t& texture) = 0;
+    // Frees an off-screen target, leaving its colour texture to whoever holds it.
     virtual void destroy_target(std::uint32_t target) = 0;
     // Reads a target's pixels (0: the window), rows from the top. False when not possible.
     virtual bool read_pixels(std::uint32_t target, Image& out) = 0;
@@ -133,11 +139,13 @@ struct WindowDef {
 class Platform {
 public:
     virtual ~Platform() = default;
+    // Opens the window (or the off-screen context) and makes its GL context current.
     virtual bool open(const WindowDef& def) = 0;
     // The design size that window pixels are stretched to (exact fit).
     virtual void set_design_size(Size design) = 0;
     // Appends the events that arrived since the last call.
     virtual void poll(std::vector<PlatformEvent>& out) = 0;
+    // Shows the frame just drawn.
     virtual void swap_buffers() = 0;
     // Drawable size in pixels (HiDPI aware).
     virtual Size drawable_size() const = 0;

@@ -34,13 +34,16 @@ struct GLContextAttrs {
 class View {
 public:
     explicit View(std::string name) : name_(std::move(name)) {}
+    // The name given by the host (the window title).
     const std::string& name() const { return name_; }
+    // The design space the game lays out in; exact fit stretches it over the whole frame.
     void set_design_resolution(float width, float height, ResolutionPolicy policy);
     Size design_resolution() const { return design_; }
     // The real drawable size in pixels (set by the host).
     void set_frame_size(Size s) { frame_ = s; }
     Size frame_size() const { return frame_; }
 
+    // Colour, depth and stencil bits the host asks for when it makes the GL context.
     static void set_gl_context_attrs(const GLContextAttrs& attrs);
     static GLContextAttrs gl_context_attrs();
 
@@ -53,18 +56,23 @@ private:
 
 class Director {
 public:
+    // The one director (made on first use, lives until the process ends).
     static Director& instance();
     ~Director();
 
     // --- View and window ---
+    // The view, or null before the host sets one.
     View* view() const { return view_.get(); }
+    // Takes the view; the window size follows its design resolution.
     void set_view(std::unique_ptr<View> view);
     // The design resolution once the view has one (768 x 1024 for the game).
     Size window_size() const;
 
     // --- Frame loop settings ---
+    // Seconds between frames the host aims for (1/60 by default).
     void set_animation_interval(double seconds) { interval_ = seconds; }
     double animation_interval() const { return interval_; }
+    // Draws the draw-call, quad and frame-time overlay in the bottom-left corner.
     void set_display_stats(bool on) { stats_ = on; }
     bool display_stats() const { return stats_; }
     // Background / foreground: while stopped, main_loop does nothing (input is dropped).
@@ -83,25 +91,38 @@ public:
     Node* running_screen() const;
 
     // --- Frame ---
+    // Keeps a platform event for the next frame's input step. A touch that begins outside the
+    // view (the design area) is dropped there, as no screen can report one; its moves may
+    // leave the view.
     void queue_input(const PlatformEvent& e);
+    // Runs one frame of `dt` seconds (see the frame order above).
     void main_loop(float dt);
     // Game time: the sum of the dt of every tick so far.
     double game_time() const { return time_; }
+    // Frames run so far (frames skipped while stopped do not count).
     std::uint64_t frame_count() const { return frames_; }
     // Keeps a retired node alive until the end of the frame.
     void retire(std::unique_ptr<Node> node);
 
-    // --- Services ---
+    // --- Services (owned by the director, valid until reset()) ---
+    // The one event dispatcher and its on/off switch.
     EventDispatcher& event_dispatcher() { return dispatcher_; }
+    // The texture cache of every sprite.
     TextureCache& texture_cache() { return textures_; }
+    // One-shot callbacks and per-node updates (the engine's own; nodes wrap it).
     Scheduler& scheduler() { return *scheduler_; }
+    // Running actions (the engine's own; nodes wrap it).
     ActionManager& action_manager() { return *actions_; }
 
     // --- Backends (not owned; a null renderer and no text rasterizer by default) ---
+    // The renderer to draw with; null goes back to the built-in null renderer. It must outlive
+    // every texture made while it was set.
     void set_renderer(Renderer* r);
     Renderer& renderer();
+    // The label rasterizer; null makes labels estimate their size and draw nothing.
     void set_text_rasterizer(TextRasterizer* t) { text_ = t; }
     TextRasterizer* text_rasterizer() const { return text_; }
+    // Draw calls and quads of the last frame drawn into the window.
     const FrameStats& last_frame_stats() const { return last_stats_; }
 
     // Ends everything: scenes, timers, actions, listeners, textures; back to a fresh director
@@ -144,9 +165,13 @@ public:
     // The one application object (null before it is created).
     static Application* instance();
 
+    // Once the surface exists: sets up the view and runs the first scene; true on success.
     virtual bool application_did_finish_launching() = 0;
+    // The app left the screen (minimised, another app in front).
     virtual void application_did_enter_background() = 0;
+    // The app is about to come back on screen.
     virtual void application_will_enter_foreground() = 0;
+    // Before the GL context is made: a chance to call View::set_gl_context_attrs().
     virtual void init_gl_context_attrs() {}
 };
 

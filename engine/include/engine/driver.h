@@ -42,6 +42,7 @@ public:
         std::function<void(const std::string& text)> print;   // dump output
     };
     Driver() = default;
+    // A driver with the host's hooks (each may be empty).
     explicit Driver(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     // One frame of kFrameSeconds.
@@ -49,6 +50,7 @@ public:
     // Whole frames until `seconds` of game time have passed (at least one for seconds > 0).
     void advance(double seconds);
 
+    // Queue a touch down, move or up at a design point for the next frame.
     void down(float x, float y);
     void move(float x, float y);
     void up(float x, float y);
@@ -56,6 +58,7 @@ public:
     void tap(float x, float y);
     // Down, a move every frame along the line for `seconds`, up.
     void drag(float x1, float y1, float x2, float y2, float seconds);
+    // Releases the back key, one frame.
     void key_back();
     // The application's did-enter-background / will-enter-foreground.
     void background();

@@ -36,19 +36,24 @@ struct Touch {
     Vec2 previous_view;   // location before the last move
     float design_height = 1024.0f;
 
+    // The current location in view coordinates (origin top left).
     Vec2 location_in_view() const { return view; }
+    // The current location as a scene point (origin bottom left).
     Vec2 location() const { return {view.x, design_height - view.y}; }
+    // The location before the last move, as a scene point.
     Vec2 previous_location() const { return {previous_view.x, design_height - previous_view.y}; }
 };
 
+// Callbacks for one finger; any may be empty. The Touch is valid during the callback only.
 struct TouchListener {
     std::function<bool(Touch&)> on_began; // return true to claim the touch
     std::function<void(Touch&)> on_moved;
     std::function<void(Touch&)> on_ended;
-    std::function<void(Touch&)> on_cancelled;
-    bool swallow = false;
+    std::function<void(Touch&)> on_cancelled; // the platform took the touch away
+    bool swallow = false;                     // a claim hides the touch from listeners below
 };
 
+// Callbacks for key presses and releases; either may be empty.
 struct KeyListener {
     std::function<void(KeyCode)> on_pressed;
     std::function<void(KeyCode)> on_released;
@@ -62,13 +67,18 @@ class EventDispatcher {
 public:
     // The global switch. Traces "dispatch on" / "dispatch off" when the state changes.
     void set_enabled(bool on);
+    // True while events are delivered.
     bool is_enabled() const { return enabled_; }
 
     // Registers a listener owned by `owner`; it is asked only while `owner` is in the running
     // scene and is removed when `owner` is removed.
+    // Returns the listener's id (0, and nothing registered, when `owner` is null).
     ListenerId add_touch_listener(Node* owner, TouchListener listener);
+    // The same for keys.
     ListenerId add_key_listener(Node* owner, KeyListener listener);
+    // Removes one listener; a listener being called finishes its call safely.
     void remove_listener(ListenerId id);
+    // Removes every listener of `owner` (done for each node that is removed or freed).
     void remove_listeners_of(const Node* owner);
 
     // Delivers one touch event (view coordinates in design units) to the running scene.
@@ -81,6 +91,7 @@ public:
     // Forgets every listener and touch (tests, and the director's reset).
     void clear();
 
+    // The design height that turns view points into scene points (set by the director).
     void set_design_height(float h) { design_height_ = h; }
 
 private:

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+// The folder the game's images, sounds, particle files and font are read from ("assets",
+// or $VELMORA_ASSETS, until set).
 void set_asset_dir(const std::string& dir);
 const std::string& asset_dir();
 // Full path of an asset named by the game (a relative name such as "fonts/Marker Felt.ttf").
@@ -16,12 +18,14 @@ std::string asset_path(const std::string& name);
 // is left of the name.
 std::string untrusted_asset_path(const std::string& name);
 
+// Where the game's picture goes ($XDG_DATA_HOME/velmora by default).
 void set_writable_dir(const std::string& dir);
 // The folder where the game writes its picture (created on demand).
 const std::string& writable_dir();
 
 // Reads a whole file; false when it is missing, unreadable or larger than `max_bytes`.
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes);
+// True when something (a file or a folder) is at `path`.
 bool file_exists(const std::string& path);
 
 } // namespace engine

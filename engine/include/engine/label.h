@@ -20,8 +20,10 @@ public:
     const char* kind() const override { return "Label"; }
     std::string dump_name() const override { return text_; }
 
+    // Renders new text; the content size becomes the new text's size.
     void set_string(const std::string& text);
     const std::string& string() const { return text_; }
+    // The font and size the label was made with.
     const std::string& font_file() const { return font_; }
     float font_size() const { return font_size_; }
     // The colour of the text (white by default).

@@ -10,6 +10,7 @@ namespace engine {
 class Scene : public Node {
 public:
     Scene();
+    // An empty scene of the window's size (null when the allocation fails).
     static std::unique_ptr<Scene> create();
     const char* kind() const override { return "Scene"; }
 };
@@ -29,6 +30,7 @@ public:
             return nullptr;
         return layer;
     }
+    // A plain window-sized layer.
     static std::unique_ptr<Layer> create();
 
     const char* kind() const override { return "Layer"; }
@@ -43,9 +45,12 @@ public:
     // Keyboard handling: the same delivery as the keypad (one listener serves both).
     void set_keyboard_enabled(bool on);
     bool is_keypad_enabled() const { return keypad_ || keyboard_; }
+    // A key was released (the back key is KeyCode::back); called while keypad handling is on.
     virtual void on_key_released(KeyCode key) {}
+    // A key was pressed; called while keypad handling is on.
     virtual void on_key_pressed(KeyCode key) {}
 
+    // Leaves the running scene (the key listener stays, asked again once the layer is back).
     void on_exit() override;
 
 private:
@@ -58,8 +63,10 @@ private:
 // A layer filled with one colour (drawn with its opacity). Positioned by its corner.
 class ColorLayer : public Layer {
 public:
+    // A layer of `width` x `height` in `color`, its alpha as the opacity.
     static std::unique_ptr<ColorLayer> create(Color4 color, float width, float height);
-    static std::unique_ptr<ColorLayer> create(Color4 color); // window-sized
+    // The same, window-sized.
+    static std::unique_ptr<ColorLayer> create(Color4 color);
     const char* kind() const override { return "ColorLayer"; }
     void draw(DrawList& list, const Affine& world) const override;
 };

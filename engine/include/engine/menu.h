@@ -22,11 +22,14 @@ using MenuCallback = std::function<void(MenuItem* sender)>;
 class MenuItem : public Node {
 public:
     const char* kind() const override { return "MenuItem"; }
+    // What the item calls when pressed; the sender is valid during the call.
     void set_callback(MenuCallback cb) { callback_ = std::move(cb); }
     // Calls the callback with this item as sender.
     void activate();
+    // A disabled item takes no touch.
     void set_enabled(bool e) { enabled_ = e; }
     bool is_enabled() const { return enabled_; }
+    // Shows the pressed state while a finger is on the item (the menu calls it).
     virtual void set_selected(bool s) { selected_ = s; }
     bool is_selected() const { return selected_; }
     // The item's rectangle in its parent's (the menu's) coordinates.
@@ -42,12 +45,17 @@ protected:
 // normal image's size.
 class MenuItemImage : public MenuItem {
 public:
+    // An item showing `normal_file`, and `selected_file` while pressed (none: the normal one
+    // stays). Missing files give the texture cache's placeholder.
     static std::unique_ptr<MenuItemImage> create(const std::string& normal_file,
                                                  const std::string& selected_file,
                                                  MenuCallback callback);
     std::string dump_name() const override;
+    // Swaps the normal image; the item takes the new image's size.
     void set_normal_image(const std::string& file);
+    // Swaps the pressed image.
     void set_selected_image(const std::string& file);
+    // The files shown ("" when there is none).
     const std::string& normal_file() const;
     const std::string& selected_file() const;
     void set_selected(bool s) override;
@@ -63,16 +71,19 @@ class Menu : public Node {
 public:
     Menu();
     ~Menu() override;
+    // An empty menu.
     static std::unique_ptr<Menu> create();
     // A menu holding one item.
     static std::unique_ptr<Menu> create(std::unique_ptr<MenuItem> item);
     const char* kind() const override { return "Menu"; }
 
+    // Adds an item as a child and returns it; the top-most item under a touch takes it.
     MenuItem* add_item(std::unique_ptr<MenuItem> item, int z_order = 0);
     // A disabled menu ignores presses.
     void set_enabled(bool e) { enabled_ = e; }
     bool is_enabled() const { return enabled_; }
 
+    // Leaving the running scene lets go of a pressed item.
     void on_exit() override;
 
 private:

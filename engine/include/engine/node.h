@@ -57,6 +57,7 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
+    // An empty node: no size, no picture; a holder for others.
     static std::unique_ptr<Node> create();
 
     // Kind shown by the tree dump ("Node", "Sprite", ...; screens return their class name).
@@ -72,6 +73,7 @@ public:
         attach(std::unique_ptr<Node>(std::move(child)), z_order);
         return raw;
     }
+    // The same, also setting the child's tag.
     template <class T> T* add_child(std::unique_ptr<T> child, int z_order, int tag) {
         T* raw = add_child(std::move(child), z_order);
         if (raw)
@@ -82,28 +84,36 @@ public:
     void remove_from_parent();
     // Retires `child` if it is a child of this node.
     void remove_child(Node* child);
+    // Retires every child (each freed at the end of the frame).
     void remove_all_children();
+    // The node this one is a child of; null for a scene or a node not in a tree.
     Node* parent() const { return parent_; }
     // Children in draw order (z-order, then order of addition).
     const std::vector<Node*>& children() const;
+    // Number of children.
     std::size_t child_count() const { return children_.size(); }
     // First child with this tag, or null.
     Node* child_by_tag(int tag) const;
 
     // --- Properties ----------------------------------------------------------------------
+    // Where the anchor point stands in the parent (the bottom-left corner for layers and scenes).
     void set_position(Vec2 p) { position_ = p; }
     void set_position(float x, float y) { position_ = {x, y}; }
     Vec2 position() const { return position_; }
+    // Changes one coordinate of the position.
     void set_position_x(float x) { position_.x = x; }
     void set_position_y(float y) { position_.y = y; }
     // Anchor in unit coordinates of the content rectangle; (0.5, 0.5) by default.
     void set_anchor_point(Vec2 a) { anchor_ = a; }
     Vec2 anchor_point() const { return anchor_; }
+    // Size of the untransformed content rectangle (a sprite's picture size).
     void set_content_size(Size s) { size_ = s; }
     Size content_size() const { return size_; }
     // Sets both axes.
     void set_scale(float s) { scale_x_ = scale_y_ = s; }
+    // Sets each axis.
     void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
+    // Sets one axis, leaving the other as it is.
     void set_scale_x(float s) { scale_x_ = s; }
     void set_scale_y(float s) { scale_y_ = s; }
     float scale_x() const { return scale_x_; }
@@ -117,15 +127,20 @@ public:
     // but its bounding box stays as it is.
     void set_visible(bool v) { visible_ = v; }
     bool is_visible() const { return visible_; }
+    // 0 (transparent) to 255 (opaque); applies to this node's own drawing.
     void set_opacity(std::uint8_t o) { opacity_ = o; }
     std::uint8_t opacity() const { return opacity_; }
+    // Colour of the node's own drawing: a tint for pictures and text, the fill of a colour
+    // layer (white by default).
     void set_color(Color3 c) { color_ = c; }
     Color3 color() const { return color_; }
     // Changes the z-order; the node keeps its place among siblings of the same z-order.
     void set_local_z_order(int z);
     int local_z_order() const { return z_order_; }
+    // A number of the game's choosing (-1 by default); see child_by_tag().
     void set_tag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
+    // A name of the game's choosing, shown by the tree dump for nodes without a picture.
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
     // Layers and scenes: positioned by the corner, anchored (for scale and rotation) at the centre.
@@ -150,7 +165,9 @@ public:
     // Starts `action` on this node and returns it (valid until it finishes or is stopped).
     // It changes nothing until the next tick.
     Action* run_action(std::unique_ptr<Action> action);
+    // Stops and frees every action of this node.
     void stop_all_actions();
+    // Stops and frees `action` (ignored when null or already finished).
     void stop_action(Action* action);
     // Actions started on this node that have not finished.
     int number_of_running_actions() const;
@@ -165,15 +182,19 @@ public:
     }
     // Cancels a pending callback.
     template <class T> void unschedule(void (T::*fn)(float)) { unschedule_keyed(TimerKey::of(fn)); }
+    // True while that callback is pending.
     template <class T> bool is_scheduled(void (T::*fn)(float)) const {
         return is_scheduled_keyed(TimerKey::of(fn));
     }
+    // The same three with an explicit key and callback (what the templates above call).
     void schedule_once_keyed(const TimerKey& key, std::function<void(float)> fn, float delay);
     void unschedule_keyed(const TimerKey& key);
     bool is_scheduled_keyed(const TimerKey& key) const;
+    // Cancels every pending callback of this node and its per-tick update.
     void unschedule_all();
     // Calls update(dt) every tick while the node is running.
     void schedule_update();
+    // The per-tick step of a node that called schedule_update(); `dt` in seconds.
     virtual void update(float dt) {}
 
     // --- Lifecycle -------------------------------------------------------------------------
@@ -181,7 +202,10 @@ public:
     bool is_running() const { return running_; }
     // True once the node has been retired (removed, waiting to be freed).
     bool is_retired() const { return retired_; }
+    // Called when the node joins the running scene (then for its children); overrides call
+    // the base first.
     virtual void on_enter();
+    // Called when the node leaves the running scene (children first); overrides call the base.
     virtual void on_exit();
 
     // --- Drawing (used by the director and render targets) ----------------------------------

@@ -70,8 +70,8 @@ std::optional<ParticleConfig> parse_particle_config(const PlistValue& root, std:
 
 class ParticleSystem : public Node {
 public:
-    // Loads `plist_file` from the asset folder; null (and one log line) when it is missing or
-    // malformed.
+    // Loads `plist_file` from the asset folder; null when it is missing or malformed, with one
+    // log line for the first such attempt of each file.
     static std::unique_ptr<ParticleSystem> create(const std::string& plist_file);
     // A system from a description already read; `name` is what the tree dump shows. The
     // picture is textureFileName when that file exists in the asset folder, else the embedded
@@ -95,7 +95,9 @@ public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // When true, a finished system with no live particles removes itself.
     void set_auto_remove_on_finish(bool r) { auto_remove_ = r; }
+    // The description the system runs (counts already clamped).
     const ParticleConfig& config() const { return config_; }
+    // Seconds of emission from the start (-1: forever).
     void set_duration(float d) { config_.duration = d; }
 
     void update(float dt) override;

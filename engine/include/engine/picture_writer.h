@@ -21,7 +21,9 @@ namespace engine {
 
 class PictureWriter {
 public:
+    // The one writer; its thread starts with the first picture.
     static PictureWriter& instance();
+    // Writes out what is still queued, then stops the thread.
     ~PictureWriter();
 
     // Queues `image` to be written to `path` (a full path).

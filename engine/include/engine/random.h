@@ -7,6 +7,7 @@ namespace engine {
 
 // Uniform 32-bit numbers (xoshiro-style generator, seeded with 1 by default).
 std::uint32_t random_u32();
+// Restarts the game's stream and the particle stream from `seed` (tests, --seed).
 void seed_random(std::uint64_t seed);
 // The separate stream that particle systems draw from, so that bursts do not change the
 // game's own sequence of random choices.

@@ -23,6 +23,7 @@ public:
     // Swaps the image; the content size becomes the new image's size.
     void set_texture(const std::string& file);
     void set_texture(std::shared_ptr<Texture> texture);
+    // The picture shown (the cache's placeholder for a missing file).
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // The file name the sprite was last given ("" for a texture made in memory).
     const std::string& file() const { return file_; }
@@ -30,6 +31,7 @@ public:
     // Draws the image upside down (render-target pictures are stored bottom-up).
     void set_flipped_y(bool f) { flipped_y_ = f; }
     bool is_flipped_y() const { return flipped_y_; }
+    // Draws the image mirrored left to right.
     void set_flipped_x(bool f) { flipped_x_ = f; }
     bool is_flipped_x() const { return flipped_x_; }
 

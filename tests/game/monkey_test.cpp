@@ -1,0 +1,118 @@
+// The monkey through the whole game: thousands of random events over several seeds with every
+// invariant holding, the same seed giving the same run, and the monkey's own checks catching
+// the faults they are there for.
+#include "app/globals.h"
+#include "app/monkey.h"
+#include "app/skeleton.h"
+#include "engine/files.h"
+#include "tests/support/harness.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+using velmora::MonkeyOptions;
+using velmora::MonkeyResult;
+using velmora::test::Harness;
+using velmora::test::HarnessOptions;
+
+namespace {
+
+MonkeyResult run(std::uint64_t seed, std::uint64_t events,
+                 const std::function<void(Harness&, MonkeyOptions&)>& prepare = {}) {
+    HarnessOptions ho;
+    ho.seed = seed;
+    Harness h(ho);
+    MonkeyOptions options;
+    options.seed = seed;
+    options.events = events;
+    if (prepare)
+        prepare(h, options);
+    engine::Driver driver;
+    return velmora::run_monkey(driver, options);
+}
+
+TEST(Monkey, TwentyThousandEventsKeepEveryInvariant) {
+    std::set<std::string> visited;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        const MonkeyResult r = run(seed, 5000);
+        EXPECT_TRUE(r.ok) << r.breach;
+        EXPECT_EQ(r.events_run, 5000u) << "seed " << seed;
+        // Minutes of play, not a handful of frames.
+        EXPECT_GT(r.game_seconds, 600.0) << "seed " << seed;
+        visited.insert(r.screens_visited.begin(), r.screens_visited.end());
+    }
+    const auto& kinds = velmora::screen_kinds();
+    EXPECT_EQ(visited, std::set<std::string>(kinds.begin(), kinds.end()));
+}
+
+TEST(Monkey, OneSeedGivesOneRun) {
+    const MonkeyResult a = run(11, 1000);
+    const MonkeyResult b = run(11, 1000);
+    ASSERT_TRUE(a.ok) << a.breach;
+    EXPECT_EQ(a.screens_visited, b.screens_visited);
+    EXPECT_EQ(a.game_seconds, b.game_seconds);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.trace_hash, b.trace_hash);
+    // The hash does tell runs apart.
+    EXPECT_NE(run(12, 1000).trace_hash, a.trace_hash);
+}
+
+struct Sabotage {
+    const char* name;
+    std::function<void(Harness&, MonkeyOptions&)> prepare;
+    const char* breach;
+};
+
+std::string empty_folder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velmora-monkey-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+TEST(Monkey, ReportsTheFirstBreachWithItsSeedAndEvent) {
+    const std::string no_assets = empty_folder();
+    ASSERT_FALSE(no_assets.empty());
+    const Sabotage cases[] = {
+        {"counter past its range", [](Harness&, MonkeyOptions&) { FullScreen_ad = 16; },
+         "event 0: FullScreen_ad = 16"},
+        {"pass count below 1", [](Harness&, MonkeyOptions&) { pass_hair_count = 0; },
+         "event 0: pass_hair_count = 0"},
+        {"a lock nobody ends",
+         [](Harness&, MonkeyOptions& o) {
+             velmora::set_dispatch(false);
+             o.jump_every = 0;
+         },
+         "the event dispatch has been off since"},
+        {"assets gone",
+         [&no_assets](Harness&, MonkeyOptions& o) {
+             engine::set_asset_dir(no_assets);
+             o.jump_every = 1;
+         },
+         "missing asset:"},
+        {"a foreign screen",
+         [](Harness& h, MonkeyOptions& o) {
+             auto scene = engine::Scene::create();
+             scene->add_child(engine::Layer::create());
+             h.run_scene(std::move(scene));
+             o.jump_every = 0;
+         },
+         "event 0: the running screen Layer is none of the game's"},
+    };
+    for (const Sabotage& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MonkeyResult r = run(7, 400, c.prepare);
+        EXPECT_FALSE(r.ok);
+        EXPECT_THAT(r.breach, ::testing::StartsWith("seed 7 event "));
+        EXPECT_THAT(r.breach, ::testing::HasSubstr(c.breach));
+        EXPECT_LT(r.events_run, 400u);
+    }
+    std::filesystem::remove_all(no_assets);
+}
+
+} // namespace
