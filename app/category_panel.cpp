@@ -1,9 +1,12 @@
 #include "app/category_panel.h"
 
+#include "bridge/AdmobHelper.h"
+
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "screens/level_screen.h"
 
 #include <cstdio>
 
@@ -65,6 +68,27 @@ engine::ParticleSystem* start_praise_burst(engine::Node& screen, engine::Vec2 po
     particles->set_position(position);
     particles->set_scale(sx, sy);
     return screen.add_child(std::move(particles), z);
+}
+
+Button add_video_ads_button(engine::Node& screen, engine::MenuCallback clicked, engine::Vec2 at,
+                            const Layout& l) {
+    Button video = add_button(screen, "video_ads_button.png", std::move(clicked), l.at(at.x, at.y),
+                              l.m(), 100, 1);
+    video.item->run_action(
+        pulse_forever(engine::scale_to(0.8f, 0.9f), engine::scale_to(0.8f, 1.0f)));
+    return video;
+}
+
+void play_video_ad() {
+    engine::audio().play_effect("click.mp3");
+    AdmobHelper::showVideo();
+}
+
+void back_key_to_chooser(engine::KeyCode key) {
+    if (key != engine::KeyCode::back)
+        return;
+    log_back_key();
+    go_to<level_screen>();
 }
 
 } // namespace velmora

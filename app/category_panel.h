@@ -3,10 +3,13 @@
 #pragma once
 
 #include "app/skeleton.h"
+#include "engine/action.h"
+#include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace velmora {
@@ -52,6 +55,42 @@ void flip_to_second_page(Thumbs& thumbs, const SlotRows& rows, const Layout& l);
 // Items 1-5 back into the slots, items 6-10 out.
 void flip_to_first_page(Thumbs& thumbs, const SlotRows& rows, const Layout& l);
 
+// The row of `categories` whose open flag is 1 on `s`, or -1 before any has been opened.
+template <class Screen, class Category, std::size_t N>
+int open_row(const Screen& s, const Category (&categories)[N]) {
+    for (std::size_t c = 0; c < N; ++c)
+        if (s.*categories[c].open == 1)
+            return int(c);
+    return -1;
+}
+
+// One turn of the side panel's pages (page-next or page-back), as each screen's table gives it.
+struct PageTurn {
+    engine::Vec2 touched_to; // where the page button just touched slides
+    engine::Vec2 other_to;   // where the other page button slides
+    float seconds;           // how long both slides take
+    int step;                // what the turn adds to panel_page
+    const char* sound;
+    int flip_page; // the panel_page on which the open category's items flip
+    void (*flip)(Thumbs& thumbs, const SlotRows& rows, const Layout& l);
+};
+
+// A page turn on the side panel of `s`: the touched page button and the other one slide,
+// panel_page moves by the turn's step, its sound plays, and when panel_page reaches the turn's
+// page the open category's items flip.
+template <class Screen, class Category, std::size_t N>
+void turn_panel_page(Screen& s, engine::Sprite* touched_button, engine::Sprite* other_button,
+                     const PageTurn& turn, const Category (&categories)[N], const Layout& l) {
+    touched_button->run_action(
+        engine::move_to(turn.seconds, l.at(turn.touched_to.x, turn.touched_to.y)));
+    other_button->run_action(engine::move_to(turn.seconds, l.at(turn.other_to.x, turn.other_to.y)));
+    s.panel_page = s.panel_page + turn.step;
+    engine::audio().play_effect(turn.sound);
+    const int c = open_row(s, categories);
+    if (c >= 0 && s.panel_page == turn.flip_page)
+        turn.flip(s.*categories[c].thumbs, categories[c].rows, l);
+}
+
 // The item pulse: scale to low * m, then to high * m, 0.2 s each, both axes alike.
 void run_item_pulse(engine::Sprite* thumb, float low, float high, float m);
 
@@ -71,5 +110,15 @@ inline constexpr PraiseBurst kPraiseBursts[3] = {
 // `screen` at `position` with scale (sx, sy) and z-order `z`. Returns the particles or null.
 engine::ParticleSystem* start_praise_burst(engine::Node& screen, engine::Vec2 position, float sx,
                                            float sy, int z);
+
+// The (parked) video-ad button at design point `at`, alone in its menu, pulsing forever
+// between 0.9 and 1.0 of its size.
+Button add_video_ads_button(engine::Node& screen, engine::MenuCallback clicked, engine::Vec2 at,
+                            const Layout& l);
+// What the video-ad button does before the screen's own input lock: the click and the video.
+void play_video_ad();
+
+// The back key: its log line, then a new activity chooser. Other keys do nothing.
+void back_key_to_chooser(engine::KeyCode key);
 
 } // namespace velmora

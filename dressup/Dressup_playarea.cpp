@@ -2,11 +2,8 @@
 #include "dressup/Dressup_playarea.h"
 
 #include "app/skeleton.h"
-#include "bridge/AdmobHelper.h"
 #include "dressup/dressup_tables.h"
-#include "engine/audio.h"
 #include "screens/Setting_Playarea.h"
-#include "screens/level_screen.h"
 
 using namespace dressup;
 
@@ -67,13 +64,10 @@ bool Dressup_playarea::init() {
 
     velmora::register_touch_listener(*this);
 
-    velmora::Button video = velmora::add_button(
-        *this, "video_ads_button.png", velmora::handler(this, &Dressup_playarea::VideoADS_clicked),
-        l.at(kVideoMenuAt.x, kVideoMenuAt.y), l.m(), 100, 1);
+    const velmora::Button video = velmora::add_video_ads_button(
+        *this, velmora::handler(this, &Dressup_playarea::VideoADS_clicked), kVideoMenuAt, l);
     video_button = video.item;
     video_menu = video.menu;
-    video_button->run_action(
-        velmora::pulse_forever(engine::scale_to(0.8f, 0.9f), engine::scale_to(0.8f, 1.0f)));
     return true;
 }
 
@@ -89,16 +83,12 @@ void Dressup_playarea::finel_particle(float) {
 }
 
 void Dressup_playarea::VideoADS_clicked(engine::Node*) {
-    engine::audio().play_effect("click.mp3");
-    AdmobHelper::showVideo();
+    velmora::play_video_ad();
     velmora::lock_input(*this, kVideoLockSeconds);
 }
 
 void Dressup_playarea::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    velmora::log_back_key();
-    velmora::go_to<level_screen>();
+    velmora::back_key_to_chooser(key);
 }
 
 void Dressup_playarea::touch_moved(engine::Touch& touch) {

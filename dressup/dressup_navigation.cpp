@@ -14,14 +14,6 @@ void slide(engine::Sprite* node, engine::Vec2 to, const velmora::Layout& l) {
     node->run_action(engine::move_to(kPanelSlideSeconds, l.at(to.x, to.y)));
 }
 
-// The open category's row, or -1 before any has been opened.
-int open_row(const Screen& s) {
-    for (int c = 0; c < kCategoryCount; ++c)
-        if (s.*kCategories[c].open == 1)
-            return c;
-    return -1;
-}
-
 } // namespace
 
 bool Dressup_playarea::touch_began(engine::Touch& touch) {
@@ -37,27 +29,15 @@ bool Dressup_playarea::touch_began(engine::Touch& touch) {
 void Dressup_playarea::page_next_touched(engine::Vec2 p) {
     if (!velmora::touched(page_next_button, p))
         return;
-    const velmora::Layout l = layout_of(*this);
-    slide(page_next_button, kPageNextAwayOnNext, l);
-    slide(page_back_button, kPageBackInOnNext, l);
-    panel_page = panel_page + 1;
-    engine::audio().play_effect("click.mp3");
-    const int c = open_row(*this);
-    if (c >= 0 && panel_page == 1)
-        velmora::flip_to_second_page(this->*kCategories[c].thumbs, kCategories[c].rows, l);
+    velmora::turn_panel_page(*this, page_next_button, page_back_button, kPageNextTurn, kCategories,
+                             layout_of(*this));
 }
 
 void Dressup_playarea::page_back_touched(engine::Vec2 p) {
     if (!velmora::touched(page_back_button, p))
         return;
-    const velmora::Layout l = layout_of(*this);
-    slide(page_back_button, kPageBackAwayOnBack, l);
-    slide(page_next_button, kPageNextInOnBack, l);
-    panel_page = panel_page - 1;
-    engine::audio().play_effect("tap_sound.mp3");
-    const int c = open_row(*this);
-    if (c >= 0 && panel_page == 0)
-        velmora::flip_to_first_page(this->*kCategories[c].thumbs, kCategories[c].rows, l);
+    velmora::turn_panel_page(*this, page_back_button, page_next_button, kPageBackTurn, kCategories,
+                             layout_of(*this));
 }
 
 void Dressup_playarea::category_buttons_touched(engine::Vec2 p) {

@@ -2,11 +2,8 @@
 #include "makeup/Makeup_screen_playarea.h"
 
 #include "app/skeleton.h"
-#include "bridge/AdmobHelper.h"
-#include "engine/audio.h"
 #include "makeup/makeup_tables.h"
 #include "screens/Setting_Playarea.h"
-#include "screens/level_screen.h"
 
 using namespace makeup;
 
@@ -55,14 +52,10 @@ bool Makeup_screen_playarea::init() {
     keys.on_released = [](engine::KeyCode) {};
     engine::Director::instance().event_dispatcher().add_key_listener(this, std::move(keys));
 
-    velmora::Button video =
-        velmora::add_button(*this, "video_ads_button.png",
-                            velmora::handler(this, &Makeup_screen_playarea::VideoADS_clicked),
-                            l.at(kVideoMenuAt.x, kVideoMenuAt.y), l.m(), 100, 1);
+    const velmora::Button video = velmora::add_video_ads_button(
+        *this, velmora::handler(this, &Makeup_screen_playarea::VideoADS_clicked), kVideoMenuAt, l);
     video_button = video.item;
     video_menu = video.menu;
-    video_button->run_action(
-        velmora::pulse_forever(engine::scale_to(0.8f, 0.9f), engine::scale_to(0.8f, 1.0f)));
     return true;
 }
 
@@ -77,16 +70,12 @@ void Makeup_screen_playarea::finel_particle(float) {
 }
 
 void Makeup_screen_playarea::VideoADS_clicked(engine::Node*) {
-    engine::audio().play_effect("click.mp3");
-    AdmobHelper::showVideo();
+    velmora::play_video_ad();
     velmora::lock_input(*this, kVideoLockSeconds);
 }
 
 void Makeup_screen_playarea::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    velmora::log_back_key();
-    velmora::go_to<level_screen>();
+    velmora::back_key_to_chooser(key);
 }
 
 void Makeup_screen_playarea::touch_moved(engine::Touch& touch) {

@@ -156,6 +156,15 @@ inline constexpr engine::Vec2 kPageNextAwayOnNext{1500, 170};
 inline constexpr engine::Vec2 kPageBackInOnNext{716, 1000};
 inline constexpr engine::Vec2 kPageBackAwayOnBack{1500, 970};
 inline constexpr engine::Vec2 kPageNextInOnBack{726.437134f, 370};
+// Page-next shows items 6-10 on reaching page 1; page-back shows items 1-5 on reaching page 0.
+// clang-format off
+inline constexpr velmora::PageTurn kPageNextTurn{kPageNextAwayOnNext, kPageBackInOnNext,
+                                                 kPanelSlideSeconds, +1, "click.mp3", 1,
+                                                 &velmora::flip_to_second_page};
+inline constexpr velmora::PageTurn kPageBackTurn{kPageBackAwayOnBack, kPageNextInOnBack,
+                                                 kPanelSlideSeconds, -1, "click.mp3", 0,
+                                                 &velmora::flip_to_first_page};
+// clang-format on
 inline constexpr float kOpeningLockSeconds = 0.7f;
 
 // --- Tool bar ------------------------------------------------------------------------------

@@ -25,29 +25,12 @@ std::unique_ptr<engine::Scene> Baby_setting_panel::createScene() {
     return wrap_in_scene<Baby_setting_panel>();
 }
 
-engine::MenuItemImage* Baby_setting_panel::add_panel_button(const char* file, float scale,
-                                                            int tag) {
-    Layout l = current_layout();
-    Button b = add_button(*this, file, handler(this, &Baby_setting_panel::panel_clicked),
-                          l.at(700, 200), scale, 100, tag);
-    panel_menu[tag] = b.menu;
-    return b.item;
-}
-
 bool Baby_setting_panel::init() {
     if (!engine::Layer::init())
         return false;
     item_count = 5;
     fan_direction = fan_up;
-    float m = current_layout().m();
-    rate_button = add_panel_button("Rate-Us.png", m, 2);
-    apply_sound_before_creation();
-    sound_button = add_panel_button(sound_image(), m, 3);
-    apply_sound_after_creation();
-    share_button = add_panel_button("main_Share-Button.png", m, 4);
-    more_button = add_panel_button("More.png", m, 5);
-    // Added last, the gear lies on top of the folded buttons.
-    settings_button = add_panel_button("Setting-Button.png", m * 1.2f, 1);
+    add_fan_buttons(*this, {700, 200}, &Baby_setting_panel::rate_button, "Rate-Us.png");
     return true;
 }
 
@@ -104,13 +87,9 @@ void Baby_setting_panel::more_pressed(int tag) {
 }
 
 void Baby_setting_panel::panel_desable(float) {
-    for (int i = 1; i <= item_count; ++i)
-        if (panel_menu[i])
-            panel_menu[i]->set_enabled(false);
+    set_fan_enabled(panel_menu, item_count, false);
 }
 
 void Baby_setting_panel::panel_enable(float) {
-    for (int i = 1; i <= item_count; ++i)
-        if (panel_menu[i])
-            panel_menu[i]->set_enabled(true);
+    set_fan_enabled(panel_menu, item_count, true);
 }

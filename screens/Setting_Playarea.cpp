@@ -19,28 +19,12 @@ std::unique_ptr<engine::Scene> Setting_Playarea::createScene() {
     return wrap_in_scene<Setting_Playarea>();
 }
 
-engine::MenuItemImage* Setting_Playarea::add_panel_button(const char* file, float scale, int tag) {
-    Layout l = current_layout();
-    Button b = add_button(*this, file, handler(this, &Setting_Playarea::panel_clicked),
-                          l.at(60, 960), scale, 100, tag);
-    panel_menu[tag] = b.menu;
-    return b.item;
-}
-
 bool Setting_Playarea::init() {
     if (!engine::Layer::init())
         return false;
     item_count = 5;
     fan_direction = fan_right;
-    float m = current_layout().m();
-    menu_button = add_panel_button("Menu-Button.png", m, 2);
-    apply_sound_before_creation();
-    sound_button = add_panel_button(sound_image(), m, 3);
-    apply_sound_after_creation();
-    share_button = add_panel_button("main_Share-Button.png", m, 4);
-    more_button = add_panel_button("More.png", m, 5);
-    // Added last, the gear lies on top of the folded buttons.
-    settings_button = add_panel_button("Setting-Button.png", m * 1.2f, 1);
+    add_fan_buttons(*this, {60, 960}, &Setting_Playarea::menu_button, "Menu-Button.png");
     return true;
 }
 
@@ -97,15 +81,11 @@ void Setting_Playarea::more_pressed(int tag) {
 }
 
 void Setting_Playarea::panel_desable(float) {
-    for (int i = 1; i <= item_count; ++i)
-        if (panel_menu[i])
-            panel_menu[i]->set_enabled(false);
+    set_fan_enabled(panel_menu, item_count, false);
 }
 
 void Setting_Playarea::panel_enable(float) {
-    for (int i = 1; i <= item_count; ++i)
-        if (panel_menu[i])
-            panel_menu[i]->set_enabled(true);
+    set_fan_enabled(panel_menu, item_count, true);
 }
 
 void Setting_Playarea::goto_levelScreen(float) {

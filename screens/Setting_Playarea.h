@@ -40,7 +40,6 @@ public:
     engine::Menu* panel_menu[6] = {};
 
 private:
-    engine::MenuItemImage* add_panel_button(const char* file, float scale, int tag);
     void gear_pressed(int tag);
     void menu_pressed(int tag);
     void sound_pressed(int tag);

@@ -78,4 +78,10 @@ void pulse_once(engine::Node* item, float m, const PulseStep* steps, int count) 
     item->run_action(engine::sequence(std::move(actions)));
 }
 
+void set_fan_enabled(engine::Menu* const* menus, int count, bool enabled) {
+    for (int i = 1; i <= count; ++i)
+        if (menus[i])
+            menus[i]->set_enabled(enabled);
+}
+
 } // namespace velmora

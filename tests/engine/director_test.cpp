@@ -60,6 +60,9 @@ TEST_F(DirectorTest, SecondReplaceInOneFrameWinsAndTheOldSceneGoes) {
     EXPECT_EQ(fired_c, 1);
     EXPECT_EQ(bodies().size(), 2u);
     EXPECT_EQ(director().running_screen()->kind(), std::string("Screen"));
+    // The screens point at this test's locals: they must go while those still live.
+    director().reset();
+    EXPECT_TRUE(freed_c);
 }
 
 TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops) {
