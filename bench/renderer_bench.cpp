@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "gl_loop.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -107,30 +108,6 @@ void BM_DirectorFrame(benchmark::State& state) {
     d.reset();
 }
 
-const char* kVs = R"(#version 300 es
-layout(location = 0) in vec2 p;
-layout(location = 1) in vec2 uv;
-layout(location = 2) in vec4 c;
-out vec2 v_uv;
-out vec4 v_c;
-void main() { v_uv = uv; v_c = c; gl_Position = vec4(p / vec2(384.0, 512.0) - 1.0, 0.0, 1.0); }
-)";
-const char* kFs = R"(#version 300 es
-precision mediump float;
-uniform sampler2D t;
-in vec2 v_uv;
-in vec4 v_c;
-out vec4 o;
-void main() { o = texture(t, v_uv) * v_c; }
-)";
-
-GLuint shader(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    return s;
-}
-
 // The same 300 quads, rotating and moving as the actions move them, with nothing between the
 // numbers and GL: one buffer upload and one draw call per texture a frame.
 void BM_HandWrittenLimit(benchmark::State& state) {
@@ -139,11 +116,11 @@ void BM_HandWrittenLimit(benchmark::State& state) {
         state.SkipWithError("no GLES context");
         return;
     }
-    GLuint program = glCreateProgram();
-    GLuint vs = shader(GL_VERTEX_SHADER, kVs), fs = shader(GL_FRAGMENT_SHADER, kFs);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+    bench::GlLoop loop;
+    if (!loop.init(kSprites)) {
+        state.SkipWithError("hand-written loop does not start");
+        return;
+    }
     GLuint textures[kTextures];
     glGenTextures(kTextures, textures);
     for (int t = 0; t < kTextures; ++t) {
@@ -154,32 +131,11 @@ void BM_HandWrittenLimit(benchmark::State& state) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.rgba.data());
     }
-    GLuint vao, vbo, ibo;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    std::vector<GLuint> indices;
-    for (GLuint q = 0; q < kSprites; ++q)
-        for (GLuint k : {0u, 1u, 2u, 2u, 3u, 0u})
-            indices.push_back(q * 4 + k);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
-                          reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
-                          reinterpret_cast<void*>(16));
-    glUseProgram(program);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, 768, 1024);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    constexpr int kPerTexture = kSprites / kTextures;
+    engine::DrawCommand commands[kTextures];
+    for (int tex = 0; tex < kTextures; ++tex)
+        commands[tex] = {textures[tex], engine::BlendFunc::normal(),
+                         std::uint32_t(tex * kPerTexture), std::uint32_t(kPerTexture)};
 
     std::vector<engine::Vertex> vertices(kSprites * 4);
     double time = 0;
@@ -199,16 +155,7 @@ void BM_HandWrittenLimit(benchmark::State& state) {
             v[2] = {p.x + cs - sn, p.y + sn + cs, 1, 0, 0xFFFFFFFFu};
             v[3] = {p.x - cs - sn, p.y - sn + cs, 0, 0, 0xFFFFFFFFu};
         }
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(engine::Vertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        constexpr int kPerTexture = kSprites / kTextures;
-        for (int tex = 0; tex < kTextures; ++tex) {
-            glBindTexture(GL_TEXTURE_2D, textures[tex]);
-            glDrawElements(GL_TRIANGLES, kPerTexture * 6, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(std::size_t(tex) * kPerTexture * 6 * 4));
-        }
+        loop.draw(vertices.data(), kSprites, commands, kTextures, 768, 1024);
         glFinish();
         total += std::chrono::steady_clock::now() - start;
     }
@@ -216,12 +163,6 @@ void BM_HandWrittenLimit(benchmark::State& state) {
     state.counters["draw_calls"] = kTextures;
     state.counters["quads"] = kSprites;
     glDeleteTextures(kTextures, textures);
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
 }
 
 BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

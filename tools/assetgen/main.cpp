@@ -1,10 +1,11 @@
 // assetgen: writes every image, sound, particle file and the font that the game names.
 //
-//   assetgen OUTDIR [--only NAME,NAME...] [-j THREADS]
+//   assetgen OUTDIR [--only NAME,NAME...] [-j THREADS] [--atlas]
 //   assetgen --contact-sheet FILE.png [--only NAME,...]
 //   assetgen --screens FILE.png   (the screens put together from their layers, for review)
 //
 // Output is the same, byte for byte, on every run.
+#include "atlas.h"
 #include "manifest.h"
 #include "paint.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -29,7 +31,7 @@ using namespace assetgen;
 namespace {
 
 int usage() {
-    std::cerr << "usage: assetgen OUTDIR [--only NAME,...] [-j THREADS]\n"
+    std::cerr << "usage: assetgen OUTDIR [--only NAME,...] [-j THREADS] [--atlas]\n"
                  "       assetgen --contact-sheet FILE.png [--only NAME,...]\n";
     return 2;
 }
@@ -110,7 +112,8 @@ bool write_png(cairo_surface_t* s, const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-int generate(const fs::path& out, const std::set<std::string>& only, unsigned threads) {
+int generate(const fs::path& out, const std::set<std::string>& only, unsigned threads,
+             bool with_atlas) {
     bool ok = true;
     auto list = select(only, ok);
     if (!ok) return 1;
@@ -122,6 +125,9 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
     }
     std::atomic<int> failures{0};
     std::mutex log;
+    // The atlas pages are cut from the same renders as the single files.
+    const bool atlas = with_atlas && only.empty();
+    std::vector<cairo_surface_t*> kept(list.size(), nullptr);
     parallel(list.size(), threads, [&](std::size_t i) {
         const Asset& a = *list[i];
         std::string path = (out / a.name).string();
@@ -129,7 +135,10 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
         if (a.kind == Kind::image) {
             cairo_surface_t* s = render(a);
             done = write_png(s, path);
-            cairo_surface_destroy(s);
+            if (atlas && in_atlas(a.name))
+                kept[i] = s;
+            else
+                cairo_surface_destroy(s);
         } else {
             done = a.write(path);
         }
@@ -139,6 +148,18 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
             ++failures;
         }
     });
+    if (atlas) {
+        std::map<std::string, cairo_surface_t*> by_name;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (kept[i])
+                by_name[list[i]->name] = kept[i];
+        if (!write_atlas(out, [&](const std::string& name) { return by_name.at(name); },
+                         write_png, threads))
+            ++failures;
+        for (cairo_surface_t* s : kept)
+            if (s)
+                cairo_surface_destroy(s);
+    }
     if (only.empty()) {
         std::ofstream m(out / "manifest.txt", std::ios::binary);
         for (const auto& a : manifest())
@@ -247,12 +268,15 @@ int contact_sheet(const std::string& file, const std::set<std::string>& only, un
 int main(int argc, char** argv) {
     std::string out, sheet;
     bool screens_only = false;
+    bool with_atlas = false;
     std::set<std::string> only;
     unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--only" && i + 1 < argc)
             only = split(argv[++i]);
+        else if (a == "--atlas")
+            with_atlas = true;
         else if (a == "-j" && i + 1 < argc)
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         else if (a == "--contact-sheet" && i + 1 < argc)
@@ -268,5 +292,5 @@ int main(int argc, char** argv) {
     }
     if (!sheet.empty()) return contact_sheet(sheet, only, threads, screens_only);
     if (out.empty()) return usage();
-    return generate(out, only, threads);
+    return generate(out, only, threads, with_atlas);
 }

@@ -1,0 +1,699 @@
+// bench_walk: a scripted walk through every screen of the game on the off-screen GLES context,
+// the way a child plays it: title, chooser, the spa's first tool, every makeup and dress-up
+// category, the photo view's backgrounds and the camera. Prints, per screen, the frame times
+// (median, 99th percentile, largest), the draw calls and quads per frame; the cold start; the
+// peak resident memory; the capture frame. Then it draws the busiest screen's quads three ways
+// in one process (the engine's renderer, a minimal hand-written GLES loop, SDL_Renderer) and
+// prints the ratios.
+//
+//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 bench_walk [--assets DIR]
+//       [--draw-order]   (also print each screen's draw calls by picture or atlas page)
+#include "app/boot.h"
+#include "dressup/Dressup_playarea.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/driver.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/picture_writer.h"
+#include "makeup/Makeup_screen_playarea.h"
+#include "photo/photo_view_playarea.h"
+#include "spa/spa_screen_playarea.h"
+
+#include "gl_loop.h"
+#include "gles3_renderer.h"
+#include "sdl2_platform.h"
+#include "sdl_mixer_audio.h"
+#include "sdl_ttf_text.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Milliseconds since the kernel started this process (its start time has a 10 ms grain).
+double ms_since_process_start() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t paren = text.rfind(')');
+    if (paren == std::string::npos)
+        return -1;
+    // Field 22 (starttime) counted from field 3, which follows the command name.
+    const char* p = text.c_str() + paren + 2;
+    unsigned long long start_ticks = 0;
+    for (int field = 3; field <= 22 && *p; ++field) {
+        if (field == 22)
+            start_ticks = std::strtoull(p, nullptr, 10);
+        p = std::strchr(p, ' ');
+        if (!p)
+            return -1;
+        ++p;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double now_ms = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    return now_ms - double(start_ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The GLES renderer, with a copy of a window frame's draw data on request and the size of
+// every texture it made (so its pixels can be read back for SDL_Renderer).
+class TapRenderer final : public engine::Renderer {
+public:
+    explicit TapRenderer(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
+    std::uint32_t create_texture(const engine::Image& image) override {
+        const std::uint32_t h = inner_->create_texture(image);
+        sizes[h] = {image.width, image.height};
+        return h;
+    }
+    void destroy_texture(std::uint32_t handle) override {
+        sizes.erase(handle);
+        inner_->destroy_texture(handle);
+    }
+    bool needs_pixels() const override { return true; }
+    void render(const engine::DrawList& list, const engine::RenderPass& pass) override {
+        if (pass.target == 0 && keep_next) {
+            kept = list;
+            keep_next = false;
+        }
+        inner_->render(list, pass);
+    }
+    std::uint32_t create_target(int w, int h, std::uint32_t& texture) override {
+        const std::uint32_t t = inner_->create_target(w, h, texture);
+        if (t)
+            sizes[texture] = {w, h};
+        return t;
+    }
+    void destroy_target(std::uint32_t target) override { inner_->destroy_target(target); }
+    bool read_pixels(std::uint32_t target, engine::Image& out) override {
+        return inner_->read_pixels(target, out);
+    }
+    void draw_stats(const engine::FrameStats& stats) override { inner_->draw_stats(stats); }
+    engine::FrameStats last_frame() const override { return inner_->last_frame(); }
+    engine::Renderer& inner() { return *inner_; }
+
+    bool keep_next = false;
+    engine::DrawList kept;
+    std::map<std::uint32_t, std::pair<int, int>> sizes;
+
+private:
+    std::unique_ptr<engine::Renderer> inner_;
+};
+
+struct Frame {
+    std::string screen;
+    double ms = 0;
+    int draw_calls = 0, quads = 0;
+    double rss_mb = 0; // resident memory after the frame
+};
+
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Frames from the end of one to the end of the next, GPU work included (glFinish).
+class Recorder {
+public:
+    void start() { last_ = Clock::now(); }
+    void after_frame(engine::Platform& platform) {
+        platform.swap_buffers();
+        glFinish();
+        const auto now = Clock::now();
+        engine::Director& d = engine::Director::instance();
+        Frame f;
+        f.screen = d.running_screen() ? d.running_screen()->kind() : "none";
+        f.ms = std::chrono::duration<double, std::milli>(now - last_).count();
+        f.draw_calls = d.last_frame_stats().draw_calls;
+        f.quads = d.last_frame_stats().quads;
+        // Read every few frames: the file costs more than a quad.
+        f.rss_mb = frames.size() % 8 == 0 || frames.empty() ? resident_mb() : frames.back().rss_mb;
+        frames.push_back(f);
+        last_ = now;
+    }
+    std::vector<Frame> frames;
+
+private:
+    Clock::time_point last_;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, std::size_t(std::ceil(p * double(v.size()))) - 1);
+    return v[p <= 0 ? 0 : i];
+}
+
+double median(const std::vector<double>& v) {
+    return percentile(v, 0.5);
+}
+
+template <class Screen> Screen* running() {
+    return dynamic_cast<Screen*>(engine::Director::instance().running_screen());
+}
+
+// Where a finger touches a sprite the screen tests against its box: the box's middle, moved
+// into the part that is drawn.
+engine::Vec2 finger_on(const engine::Node& n) {
+    const engine::Rect box = n.bounding_box();
+    const engine::Size s = n.content_size();
+    const engine::Rect seen = n.node_to_world().apply(engine::Rect(0, 0, s.width, s.height));
+    const float lo = std::max(box.min_y(), seen.min_y());
+    const float hi = std::min(box.max_y(), seen.max_y());
+    return {box.mid_x(), lo <= hi ? (lo + hi) / 2.0f : box.mid_y()};
+}
+
+bool on_screen(const engine::Node* n) {
+    return n && n->bounding_box().intersects(engine::Rect(0, 0, 768, 1024));
+}
+
+// The scripted walk. Each step waits out the screen's locks and slides, as a child would.
+class Walk {
+public:
+    explicit Walk(engine::Driver& driver) : d_(driver) {}
+
+    void tap(const engine::Node* n) {
+        if (!n)
+            return;
+        const engine::Vec2 p = finger_on(*n);
+        d_.tap(p.x, p.y);
+    }
+    // The chooser squashes its layer to 0.85 about y 512.
+    static float chooser_y(float y) { return 512.0f + (y - 512.0f) * 0.85f; }
+
+    void title_to_chooser() {
+        d_.advance(1.5);
+        d_.tap(384, 170);
+        d_.advance(1.0);
+        d_.tap(700, chooser_y(220));
+        d_.advance(0.7);
+        d_.tap(70, chooser_y(220));
+        d_.advance(0.7);
+    }
+    void open_activity(int page) {
+        for (int i = 1; i < page; ++i) {
+            d_.tap(700, chooser_y(220));
+            d_.advance(0.7);
+        }
+        d_.tap(384, 650);
+        d_.advance(1.6);
+    }
+    void back_to_chooser() {
+        d_.key_back();
+        d_.advance(1.0);
+    }
+
+    void spa() {
+        auto* s = running<spa_screen_playarea>();
+        if (!s || !s->tray_cream_1 || !s->character_sprite)
+            return;
+        // The first tool, picked up from the tray and rubbed over the face.
+        const engine::Vec2 from = finger_on(*s->tray_cream_1);
+        const engine::Rect face = s->character_sprite->bounding_box();
+        const engine::Vec2 to{face.mid_x(), face.mid_y() + face.size.height * 0.15f};
+        d_.down(from.x, from.y);
+        d_.frame();
+        for (int i = 1; i <= 60; ++i) {
+            const float t = float(i) / 60.0f;
+            d_.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            d_.frame();
+        }
+        for (int i = 0; i < 180; ++i) {
+            const float a = float(i) * 0.12f;
+            d_.move(to.x + 90.0f * std::cos(a), to.y + 60.0f * std::sin(a));
+            d_.frame();
+        }
+        d_.up(to.x, to.y);
+        d_.advance(2.0);
+    }
+
+    void makeup() {
+        using S = Makeup_screen_playarea;
+        struct Category {
+            engine::Sprite* S::*tool;
+            engine::Sprite* (S::*thumbs)[11];
+        };
+        static constexpr Category kCategories[] = {
+            {&S::lence_tool, &S::lence_thumb},       {&S::comb_tool, &S::hair_thumb},
+            {&S::eye_lash_tool, &S::eye_lash_thumb}, {&S::eye_shadow_tool, &S::eye_shadow_thumb},
+            {&S::lipstick_tool, &S::lip_thumb},      {&S::blusher_tool, &S::blusher_thumb},
+            {&S::earing_tool, &S::earing_thumb},     {&S::neckless_tool, &S::neckless_thumb},
+        };
+        bool done[std::size(kCategories)] = {};
+        for (int page = 0; page < 3; ++page) {
+            S* s = running<S>();
+            if (!s)
+                return;
+            for (std::size_t c = 0; c < std::size(kCategories); ++c) {
+                engine::Sprite* tool = s->*kCategories[c].tool;
+                if (done[c] || !on_screen(tool))
+                    continue;
+                done[c] = true;
+                tap(tool);
+                d_.advance(0.8);
+                for (int item : {2, 3})
+                    if (on_screen((s->*kCategories[c].thumbs)[item])) {
+                        tap((s->*kCategories[c].thumbs)[item]);
+                        d_.advance(1.2);
+                    }
+            }
+            tap(s->tool_bar_next_button);
+            d_.advance(0.8);
+        }
+    }
+
+    void dressup() {
+        using S = Dressup_playarea;
+        struct Category {
+            engine::Sprite* S::*button;
+            engine::Sprite* (S::*thumbs)[11];
+        };
+        static constexpr Category kCategories[] = {
+            {&S::hair_button, &S::hair_thumb},         {&S::dress_button, &S::dress_thumb},
+            {&S::earing_button, &S::earing_thumb},     {&S::neckless_button, &S::neckless_thumb},
+            {&S::braclate_button, &S::braclate_thumb}, {&S::shoe_button, &S::shoe_thumb},
+        };
+        S* s = running<S>();
+        if (!s)
+            return;
+        for (const Category& c : kCategories) {
+            tap(s->*c.button);
+            d_.advance(0.8);
+            for (int item : {2, 3})
+                if (on_screen((s->*c.thumbs)[item])) {
+                    tap((s->*c.thumbs)[item]);
+                    d_.advance(1.2);
+                }
+        }
+        tap(s->finish_button);
+        d_.advance(1.6);
+    }
+
+    // Returns the index range of the frames around the capture.
+    std::pair<std::size_t, std::size_t> photo(const Recorder& rec) {
+        auto* s = running<photo_view_playarea>();
+        if (!s)
+            return {0, 0};
+        for (int i = 0; i < 3; ++i) {
+            tap(s->background_button);
+            d_.advance(0.6);
+        }
+        const std::size_t first = rec.frames.size();
+        tap(s->camera_button);
+        d_.frame();
+        d_.frame();
+        const std::size_t last = rec.frames.size();
+        d_.advance(1.5);
+        engine::PictureWriter::instance().wait_idle();
+        d_.advance(0.5);
+        return {first, last};
+    }
+
+private:
+    engine::Driver& d_;
+};
+
+// Names the pictures of every sprite and particle system under `node` by renderer handle.
+void name_handles(const engine::Node& node, std::map<std::uint32_t, std::string>& names) {
+    std::shared_ptr<engine::Texture> t;
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
+        t = sprite->texture();
+    else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node))
+        t = particles->texture();
+    if (t)
+        names.emplace(t->handle, t->page ? t->page->name : t->name);
+    for (const engine::Node* child : node.children())
+        name_handles(*child, names);
+}
+
+// With --draw-order: the running screen's draw calls, by the picture (or page) each draws.
+void print_draw_order() {
+    const engine::Scene* scene = engine::Director::instance().running_scene();
+    const engine::Node* screen = engine::Director::instance().running_screen();
+    if (!scene || !screen)
+        return;
+    engine::DrawList list;
+    engine::visit_tree(*scene, list);
+    std::map<std::uint32_t, std::string> names;
+    name_handles(*scene, names);
+    std::printf("%s: %zu draw calls:", screen->kind(), list.commands().size());
+    for (const engine::DrawCommand& c : list.commands())
+        std::printf(" [%s x%u]", names.count(c.texture) ? names[c.texture].c_str() : "?",
+                    c.quad_count);
+    std::printf("\n");
+}
+
+// The pixels of a GL texture of the current context, rows from the top as uploaded.
+bool read_texture(GLuint texture, int w, int h, std::vector<std::uint8_t>& out) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        out.resize(std::size_t(w) * std::size_t(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    return ok;
+}
+
+struct SideBySide {
+    double engine_ms = 0, loop_ms = 0, sdl_ms = 0;
+    int commands = 0, quads = 0;
+};
+
+constexpr int kReplayFrames = 300;
+
+// The same quads drawn by the engine's renderer, by the hand-written loop and by SDL_Renderer.
+SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
+    SideBySide out;
+    out.commands = int(list.commands().size());
+    out.quads = int(list.quad_count());
+    const engine::RenderPass pass;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+
+    // Warm each path once, then time kReplayFrames frames.
+    tap.inner().render(list, pass);
+    glFinish();
+    auto start = Clock::now();
+    for (int i = 0; i < kReplayFrames; ++i) {
+        tap.inner().render(list, pass);
+        glFinish();
+    }
+    out.engine_ms = ms_since(start) / kReplayFrames;
+
+    // Handle 0 is the renderer's plain white picture.
+    GLuint white = 0;
+    const std::uint8_t kWhite[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
+    std::vector<engine::DrawCommand> commands = list.commands();
+    for (engine::DrawCommand& c : commands)
+        if (c.texture == 0 || !tap.sizes.count(c.texture))
+            c.texture = white;
+    {
+        bench::GlLoop loop;
+        if (loop.init(list.quad_count())) {
+            loop.draw(list.vertices().data(), list.quad_count(), commands.data(), commands.size(),
+                      w, h);
+            glFinish();
+            start = Clock::now();
+            for (int i = 0; i < kReplayFrames; ++i) {
+                loop.draw(list.vertices().data(), list.quad_count(), commands.data(),
+                          commands.size(), w, h);
+                glFinish();
+            }
+            out.loop_ms = ms_since(start) / kReplayFrames;
+        }
+    }
+
+    // SDL_Renderer gets its own context on the same window and copies of the same pictures.
+    std::map<GLuint, std::vector<std::uint8_t>> pixels;
+    std::map<GLuint, std::pair<int, int>> sizes;
+    for (const engine::DrawCommand& c : commands) {
+        if (pixels.count(c.texture))
+            continue;
+        const auto size = c.texture == white ? std::pair<int, int>{1, 1} : tap.sizes[c.texture];
+        if (read_texture(c.texture, size.first, size.second, pixels[c.texture]))
+            sizes[c.texture] = size;
+    }
+    glDeleteTextures(1, &white);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (sdl) {
+        std::map<GLuint, SDL_Texture*> textures;
+        for (auto& [name, bytes] : pixels) {
+            if (!sizes.count(name))
+                continue;
+            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888,
+                                               SDL_TEXTUREACCESS_STATIC, sizes[name].first,
+                                               sizes[name].second);
+            if (!t)
+                continue;
+            SDL_UpdateTexture(t, nullptr, bytes.data(), sizes[name].first * 4);
+            textures[name] = t;
+        }
+        // Design points (origin bottom left) to window pixels (origin top left).
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        const float sx = float(w) / 768.0f, sy = float(h) / 1024.0f;
+        for (const engine::Vertex& v : list.vertices()) {
+            SDL_Vertex s;
+            s.position = {v.x * sx, (1024.0f - v.y) * sy};
+            s.color = {std::uint8_t(v.rgba), std::uint8_t(v.rgba >> 8),
+                       std::uint8_t(v.rgba >> 16), std::uint8_t(v.rgba >> 24)};
+            s.tex_coord = {v.u, v.v};
+            vertices.push_back(s);
+        }
+        for (int q = 0; q < int(list.quad_count()); ++q)
+            for (int k : {0, 1, 2, 2, 3, 0})
+                indices.push_back(q * 4 + k);
+        auto draw = [&] {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            for (const engine::DrawCommand& c : commands) {
+                SDL_Texture* t = textures.count(c.texture) ? textures[c.texture] : nullptr;
+                if (t)
+                    SDL_SetTextureBlendMode(t, c.blend == engine::BlendFunc::additive()
+                                                   ? SDL_BLENDMODE_ADD
+                                                   : SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(sdl, t, vertices.data(), int(vertices.size()),
+                                   indices.data() + c.first_quad * 6, int(c.quad_count * 6));
+            }
+            SDL_RenderFlush(sdl);
+            glFinish();
+        };
+        draw();
+        start = Clock::now();
+        for (int i = 0; i < kReplayFrames; ++i)
+            draw();
+        out.sdl_ms = ms_since(start) / kReplayFrames;
+        for (auto& [name, t] : textures)
+            SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(sdl);
+    } else {
+        std::printf("SDL_Renderer: %s\n", SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(window, context);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string assets = VELMORA_ASSET_DIR;
+    bool draw_order = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc)
+            assets = argv[++i];
+        else if (std::strcmp(argv[i], "--draw-order") == 0)
+            draw_order = true;
+    }
+    auto show = [&] {
+        if (draw_order)
+            print_draw_order();
+    };
+    const std::string writable =
+        (std::filesystem::temp_directory_path() / ("velmora-walk-" + std::to_string(getpid())))
+            .string();
+
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<TapRenderer> renderer;
+    std::unique_ptr<engine::Audio> audio;
+    std::unique_ptr<engine::TextRasterizer> text;
+    bool opened = false;
+    engine::set_log_sink([](const std::string&) {});
+
+    BootOptions boot;
+    boot.asset_dir = assets;
+    boot.writable_dir = writable;
+    boot.before_launch = [&] {
+        platform = engine::make_sdl2_platform();
+        engine::WindowDef def;
+        def.width = 768;
+        def.height = 1024;
+        def.offscreen = true;
+        def.vsync = false;
+        if (!platform->open(def))
+            return;
+        platform->set_design_size({768, 1024});
+        auto gles = engine::make_gles3_renderer();
+        if (!gles)
+            return;
+        renderer = std::make_unique<TapRenderer>(std::move(gles));
+        engine::Director::instance().set_renderer(renderer.get());
+        audio = engine::make_sdl_mixer_audio();
+        if (audio)
+            engine::audio().set_backend(audio.get());
+        text = engine::make_sdl_ttf_text();
+        engine::Director::instance().set_text_rasterizer(text.get());
+        opened = true;
+    };
+    boot_game(boot);
+    if (!opened) {
+        std::fprintf(stderr, "bench_walk: no off-screen GLES context "
+                             "(SDL_VIDEODRIVER=offscreen?)\n");
+        return 1;
+    }
+
+    Recorder rec;
+    engine::Driver::Hooks hooks;
+    hooks.after_frame = [&] { rec.after_frame(*platform); };
+    engine::Driver driver(hooks);
+    rec.start();
+    driver.frame();
+    const double cold_ms = ms_since_process_start();
+
+    Walk walk(driver);
+    driver.advance(0.5);
+    show();
+    walk.title_to_chooser();
+    show();
+    walk.open_activity(1);
+    walk.spa();
+    show();
+    walk.back_to_chooser();
+    walk.open_activity(2);
+    walk.makeup();
+    show();
+    walk.back_to_chooser();
+    walk.open_activity(3);
+    walk.dressup();
+    show();
+    const auto capture = walk.photo(rec);
+    show();
+    walk.back_to_chooser();
+    walk.open_activity(4);
+    driver.advance(1.0);
+    show();
+
+    // Per screen, in the order first seen.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const Frame*>> by_screen;
+    for (const Frame& f : rec.frames) {
+        if (!by_screen.count(f.screen))
+            order.push_back(f.screen);
+        by_screen[f.screen].push_back(&f);
+    }
+    std::printf("%-24s %7s %8s %8s %8s %6s %6s %7s %8s\n", "screen", "frames", "median", "p99",
+                "largest", "calls", "max", "quads", "rss");
+    std::string busiest;
+    double busiest_median = -1;
+    for (const std::string& screen : order) {
+        std::vector<double> ms, calls, quads;
+        int max_calls = 0;
+        double rss = 0;
+        for (const Frame* f : by_screen[screen]) {
+            rss = std::max(rss, f->rss_mb);
+            ms.push_back(f->ms);
+            calls.push_back(f->draw_calls);
+            quads.push_back(f->quads);
+            max_calls = std::max(max_calls, f->draw_calls);
+        }
+        const double med = median(ms);
+        std::printf("%-24s %7zu %6.2fms %6.2fms %6.2fms %6.0f %6d %7.0f %6.0fMB\n",
+                    screen.c_str(), ms.size(), med, percentile(ms, 0.99), percentile(ms, 1.0),
+                    median(calls), max_calls, median(quads), rss);
+        if (screen != "HelloWorld" && med > busiest_median) {
+            busiest_median = med;
+            busiest = screen;
+        }
+    }
+    std::vector<double> all;
+    std::size_t largest_at = 0;
+    for (std::size_t i = 0; i < rec.frames.size(); ++i) {
+        all.push_back(rec.frames[i].ms);
+        if (rec.frames[i].ms > rec.frames[largest_at].ms)
+            largest_at = i;
+    }
+    double capture_ms = 0;
+    for (std::size_t i = capture.first; i < capture.second && i < rec.frames.size(); ++i)
+        capture_ms = std::max(capture_ms, rec.frames[i].ms);
+    const double walk_median = median(all);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\nwalk: %zu frames, median %.2f ms, largest %.2f ms (%s, frame %zu) = %.2f x "
+                "median\n",
+                all.size(), walk_median, rec.frames[largest_at].ms,
+                rec.frames[largest_at].screen.c_str(), largest_at,
+                rec.frames[largest_at].ms / walk_median);
+    for (std::size_t i = 0; i < rec.frames.size(); ++i)
+        if (rec.frames[i].ms > 3.0 * walk_median)
+            std::printf("over 3 x median: frame %zu, %s (after %s), %.2f ms\n", i,
+                        rec.frames[i].screen.c_str(),
+                        i > 0 ? rec.frames[i - 1].screen.c_str() : "start", rec.frames[i].ms);
+    std::printf("capture frame: %.2f ms = %.2f x median\n", capture_ms, capture_ms / walk_median);
+    std::printf("cold start (process start to the first title frame): %.0f ms\n", cold_ms);
+    std::printf("peak resident memory: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+
+    // The busiest screen once more, its draw data kept for the side-by-side run.
+    if (!busiest.empty()) {
+        if (busiest == "Makeup_screen_playarea" || busiest == "Dressup_playarea" ||
+            busiest == "spa_screen_playarea" || busiest == "photo_view_playarea") {
+            walk.back_to_chooser();
+            const int page = busiest == "spa_screen_playarea"      ? 1
+                             : busiest == "Makeup_screen_playarea" ? 2
+                             : busiest == "Dressup_playarea"       ? 3
+                                                                   : 4;
+            walk.open_activity(page);
+        }
+        renderer->keep_next = true;
+        driver.frame();
+        const SideBySide r = side_by_side(*renderer, renderer->kept);
+        std::printf("\nside by side, %s: %d draw calls, %d quads, %d frames each\n",
+                    busiest.c_str(), r.commands, r.quads, kReplayFrames);
+        std::printf("  engine renderer      %.3f ms\n", r.engine_ms);
+        std::printf("  hand-written GLES    %.3f ms\n", r.loop_ms);
+        std::printf("  SDL_Renderer (GLES2) %.3f ms\n", r.sdl_ms);
+        if (r.loop_ms > 0 && r.sdl_ms > 0)
+            std::printf("  engine / hand-written = %.2f, engine / SDL_Renderer = %.2f\n",
+                        r.engine_ms / r.loop_ms, r.engine_ms / r.sdl_ms);
+        std::printf("  busiest screen's walk median / hand-written = %.2f\n",
+                    busiest_median / (r.loop_ms > 0 ? r.loop_ms : 1));
+    }
+
+    shutdown_game();
+    engine::Director& director = engine::Director::instance();
+    director.set_text_rasterizer(nullptr);
+    director.set_renderer(nullptr);
+    engine::audio().set_backend(nullptr);
+    text.reset();
+    audio.reset();
+    renderer.reset();
+    platform.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(writable, ec);
+    return 0;
+}

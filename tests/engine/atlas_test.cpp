@@ -1,0 +1,305 @@
+// Pictures served from atlas pages: frames, sizes, shared handles, fall-backs to single files,
+// page lifetime; and the generated pages against the single files they were cut from.
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+
+#include "tests/engine/fixtures/recording_renderer.h"
+#include "tests/engine/fixtures/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using engine::Director;
+using velmora::test::RecordingRenderer;
+
+// A 64 x 40 page holding "a.png" (20 x 10 at 2, 2) and "b.png" (30 x 16 at 26, 2), each also
+// written as a single file, and "c.png" only as a single file.
+constexpr int kPageW = 64, kPageH = 40;
+const engine::Rect kFrameA(2, 2, 20, 10), kFrameB(26, 2, 30, 16);
+
+engine::Image page_with(const engine::Image& a, const engine::Image& b) {
+    engine::Image page;
+    page.width = kPageW;
+    page.height = kPageH;
+    page.rgba.assign(std::size_t(kPageW) * kPageH * 4, 0);
+    auto put = [&](const engine::Image& img, const engine::Rect& at) {
+        for (int y = 0; y < img.height; ++y)
+            std::copy_n(&img.rgba[std::size_t(y) * img.width * 4], img.width * 4,
+                        &page.rgba[(std::size_t(at.min_y()) + y) * kPageW * 4 +
+                                   std::size_t(at.min_x()) * 4]);
+    };
+    put(a, kFrameA);
+    put(b, kFrameB);
+    return page;
+}
+
+const char kTable[] = "page.png\tpage.png\t0\t0\t64\t40\n"
+                      "a.png\tpage.png\t2\t2\t20\t10\n"
+                      "b.png\tpage.png\t26\t2\t30\t16\n";
+
+class AtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        engine::set_asset_dir(assets_.path());
+        engine::set_log_sink([this](const std::string& line) { lines_.push_back(line); });
+        a_ = velmora::test::pattern_image(20, 10, 7);
+        b_ = velmora::test::pattern_image(30, 16, 8);
+        write_png("a.png", a_);
+        write_png("b.png", b_);
+        write_png("c.png", velmora::test::pattern_image(12, 12, 9));
+        write_png("page.png", page_with(a_, b_));
+        velmora::test::write_text(assets_.file("atlas.txt"), kTable);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        Director::instance().set_renderer(nullptr);
+        engine::set_log_sink(nullptr);
+    }
+    void write_png(const std::string& name, const engine::Image& image) {
+        const auto png = velmora::test::png_of(image);
+        velmora::test::write_bytes(assets_.file(name), png.data(), png.size());
+    }
+    engine::TextureCache& cache() { return Director::instance().texture_cache(); }
+    // A fresh director on a fresh recording renderer, which outlives every texture it made.
+    RecordingRenderer& use_renderer(bool pixels) {
+        Director::instance().reset();
+        renderer_ = std::make_unique<RecordingRenderer>(pixels);
+        Director::instance().set_renderer(renderer_.get());
+        return *renderer_;
+    }
+    int missing_lines(const std::string& name) const {
+        return int(std::count(lines_.begin(), lines_.end(), "missing asset: " + name));
+    }
+
+    velmora::test::TempFolder assets_;
+    std::vector<std::string> lines_;
+    engine::Image a_, b_;
+    std::unique_ptr<RecordingRenderer> renderer_;
+};
+
+TEST_F(AtlasTest, NamesShareOneUploadOfTheirPageAndKeepTheirOwnSize) {
+    for (bool pixels : {true, false}) {
+        SCOPED_TRACE(pixels ? "renderer with pixels" : "renderer without pixels");
+        RecordingRenderer& renderer = use_renderer(pixels);
+        auto a = cache().get("a.png");
+        auto b = cache().get("b.png");
+        EXPECT_EQ(cache().get("a.png"), a);
+        ASSERT_EQ(renderer.uploads.size(), 1u);
+        EXPECT_EQ(renderer.uploads[0].width, kPageW);
+        EXPECT_EQ(renderer.uploads[0].height, kPageH);
+        // Without pixels the page is never decoded: the table gives the sizes.
+        if (pixels)
+            EXPECT_EQ(renderer.uploads[0].rgba, page_with(a_, b_).rgba);
+        else
+            EXPECT_TRUE(renderer.uploads[0].rgba.empty());
+        EXPECT_EQ(a->size(), engine::Size(20, 10));
+        EXPECT_EQ(b->size(), engine::Size(30, 16));
+        EXPECT_EQ(a->frame, kFrameA);
+        EXPECT_EQ(b->frame, kFrameB);
+        EXPECT_EQ(a->page_width, kPageW);
+        EXPECT_EQ(a->page_height, kPageH);
+        EXPECT_EQ(a->handle, b->handle);
+        EXPECT_NE(a->handle, 0u);
+        EXPECT_EQ(a->page, b->page);
+        EXPECT_EQ(cache().atlas_page("a.png"), "page.png");
+
+        // A name the table does not hold comes from its file.
+        auto c = cache().get("c.png");
+        EXPECT_EQ(c->page, nullptr);
+        EXPECT_EQ(c->size(), engine::Size(12, 12));
+        EXPECT_EQ(cache().atlas_page("c.png"), "");
+        EXPECT_TRUE(lines_.empty());
+    }
+}
+
+TEST_F(AtlasTest, SpritesOfOnePageBatchAndSwapLikeSingleFiles) {
+    use_renderer(true);
+    auto scene = engine::Scene::create();
+    auto* first = scene->add_child(engine::Sprite::create("a.png"));
+    auto* second = scene->add_child(engine::Sprite::create("b.png"));
+    first->set_position({100, 100});
+    second->set_position({300, 300});
+    second->set_scale(2.0f);
+    EXPECT_EQ(first->content_size(), engine::Size(20, 10));
+    EXPECT_EQ(second->bounding_box(), engine::Rect(270, 284, 60, 32));
+
+    engine::DrawList list;
+    engine::visit_tree(*scene, list);
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].quad_count, 2u);
+    // The first quad samples a's frame: corners bottom-left, bottom-right, top-right, top-left.
+    const engine::Vertex* v = list.vertices().data();
+    EXPECT_FLOAT_EQ(v[0].u, 2.0f / kPageW);
+    EXPECT_FLOAT_EQ(v[1].u, 22.0f / kPageW);
+    EXPECT_FLOAT_EQ(v[0].v, 12.0f / kPageH);
+    EXPECT_FLOAT_EQ(v[2].v, 2.0f / kPageH);
+
+    first->set_texture("b.png");
+    EXPECT_EQ(first->content_size(), engine::Size(30, 16));
+    first->set_texture("c.png");
+    EXPECT_EQ(first->content_size(), engine::Size(12, 12));
+    list.clear();
+    engine::visit_tree(*scene, list);
+    EXPECT_EQ(list.commands().size(), 2u);
+}
+
+TEST_F(AtlasTest, PageGoesWithItsLastPictureAndComesBackOnDemand) {
+    RecordingRenderer& renderer = use_renderer(true);
+    auto a = cache().get("a.png");
+    auto b = cache().get("b.png");
+    const std::uint32_t page = a->handle;
+    a.reset();
+    EXPECT_TRUE(renderer.destroyed_textures.empty());
+    EXPECT_EQ(cache().size(), 1u);
+    b.reset();
+    EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{page});
+    EXPECT_EQ(cache().size(), 0u);
+
+    auto again = cache().get("b.png");
+    EXPECT_EQ(renderer.uploads.size(), 2u);
+    EXPECT_EQ(again->frame, kFrameB);
+    EXPECT_EQ(renderer.uploads[1].rgba, page_with(a_, b_).rgba);
+}
+
+TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
+    struct Case {
+        const char* what;
+        bool pixels;
+        bool cut; // else removed
+    };
+    const Case cases[] = {{"removed, with pixels", true, false},
+                          {"cut short, with pixels", true, true},
+                          {"removed, without pixels", false, false},
+                          {"cut short, without pixels", false, true}};
+    const auto whole = velmora::test::png_of(page_with(a_, b_));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(assets_.file("page.png"));
+        if (c.cut)
+            velmora::test::write_bytes(assets_.file("page.png"), whole.data(), whole.size() - 30);
+        lines_.clear();
+        RecordingRenderer& renderer = use_renderer(c.pixels);
+        auto a = cache().get("a.png");
+        auto b = cache().get("b.png");
+        EXPECT_EQ(missing_lines("page.png"), 1);
+        EXPECT_EQ(lines_.size(), 1u);
+        EXPECT_EQ(a->page, nullptr);
+        EXPECT_FALSE(a->placeholder);
+        EXPECT_EQ(a->size(), engine::Size(20, 10));
+        EXPECT_EQ(b->size(), engine::Size(30, 16));
+        EXPECT_TRUE(a->frame.size.width == 0.0f || a->frame == engine::Rect(0, 0, 20, 10));
+        EXPECT_EQ(cache().atlas_page("a.png"), "");
+        if (c.pixels) {
+            ASSERT_FALSE(renderer.uploads.empty());
+            EXPECT_EQ(renderer.uploads[0].rgba, a_.rgba);
+        }
+    }
+}
+
+TEST_F(AtlasTest, UnreadableTableLinesFallBackToSingleFiles) {
+    use_renderer(true);
+    // b's line is cut short (no newline: a cut file); a's frame runs off the page.
+    velmora::test::write_text(assets_.file("atlas.txt"), "page.png\tpage.png\t0\t0\t64\t40\n"
+                                                         "a.png\tpage.png\t50\t2\t20\t10\n"
+                                                         "c.png\tpage.png\tx\t2\t12\t12\n"
+                                                         "b.png\tpage.png\t26\t2\t30\t1");
+    EXPECT_EQ(cache().get("b.png")->size(), engine::Size(30, 16));
+    EXPECT_EQ(cache().get("a.png")->size(), engine::Size(20, 10));
+    EXPECT_EQ(cache().get("c.png")->size(), engine::Size(12, 12));
+    EXPECT_EQ(cache().atlas_page("a.png"), "");
+    EXPECT_EQ(cache().atlas_page("b.png"), "");
+    EXPECT_EQ(cache().atlas_page("c.png"), "");
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(AtlasTest, NameOnSeveralPagesComesFromThePageOfTheScreenBeingBuilt) {
+    use_renderer(false);
+    write_png("other.png", page_with(b_, a_));
+    // "a.png" is on both pages; "b.png" only on page.png, "c.png" only on other.png.
+    velmora::test::write_text(assets_.file("atlas.txt"),
+                              std::string(kTable) + "other.png\tother.png\t0\t0\t64\t40\n"
+                                                    "a.png\tother.png\t26\t2\t20\t10\n"
+                                                    "c.png\tother.png\t2\t2\t12\t12\n");
+    auto c = cache().get("c.png");
+    auto a_on_other = cache().get("a.png");
+    EXPECT_EQ(a_on_other->page, c->page);
+    EXPECT_EQ(a_on_other->frame, engine::Rect(26, 2, 20, 10));
+    auto b = cache().get("b.png");
+    auto a_on_page = cache().get("a.png");
+    EXPECT_EQ(a_on_page->page, b->page);
+    EXPECT_EQ(a_on_page->frame, kFrameA);
+}
+
+// The generated pages: every frame lies on its page inside its padding, frames of one page do
+// not overlap, and each frame holds exactly its single file's pixels.
+TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
+    engine::set_asset_dir(VELMORA_ASSET_DIR);
+    std::ifstream table(engine::asset_path("atlas.txt"));
+    if (!table)
+        GTEST_SKIP() << "this build makes no atlas (configure with -DVELMORA_ATLAS=ON)";
+    struct Line {
+        std::string name;
+        int x, y, w, h;
+    };
+    std::map<std::string, std::vector<Line>> pages;
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream cols(line);
+        std::string name, page, x, y, w, h;
+        ASSERT_TRUE(std::getline(cols, name, '\t') && std::getline(cols, page, '\t') &&
+                    std::getline(cols, x, '\t') && std::getline(cols, y, '\t') &&
+                    std::getline(cols, w, '\t') && std::getline(cols, h))
+            << line;
+        if (name != page)
+            pages[page].push_back({name, std::stoi(x), std::stoi(y), std::stoi(w), std::stoi(h)});
+    }
+    ASSERT_FALSE(pages.empty());
+    auto decode = [](const std::string& name, engine::Image& out) {
+        std::vector<std::uint8_t> bytes;
+        return engine::read_file(engine::asset_path(name), bytes, engine::kMaxImageFileBytes) &&
+               engine::decode_image(bytes.data(), bytes.size(), out);
+    };
+    for (const auto& [file, lines] : pages) {
+        SCOPED_TRACE(file);
+        engine::Image page;
+        ASSERT_TRUE(decode(file, page));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            SCOPED_TRACE(l.name);
+            ASSERT_TRUE(l.x >= 2 && l.y >= 2 && l.x + l.w + 2 <= page.width &&
+                        l.y + l.h + 2 <= page.height);
+            for (std::size_t j = 0; j < i; ++j) {
+                const Line& o = lines[j];
+                EXPECT_TRUE(l.x + l.w + 2 <= o.x - 2 || o.x + o.w + 2 <= l.x - 2 ||
+                            l.y + l.h + 2 <= o.y - 2 || o.y + o.h + 2 <= l.y - 2)
+                    << "overlaps " << o.name;
+            }
+            engine::Image single;
+            ASSERT_TRUE(decode(l.name, single));
+            ASSERT_EQ(single.width, l.w);
+            ASSERT_EQ(single.height, l.h);
+            int wrong = 0;
+            for (int y = -2; y < l.h + 2; ++y)
+                for (int x = -2; x < l.w + 2; ++x) {
+                    // The padding repeats the nearest edge pixel.
+                    const int sx = std::clamp(x, 0, l.w - 1), sy = std::clamp(y, 0, l.h - 1);
+                    wrong += page.pixel(l.x + x, l.y + y) != single.pixel(sx, sy);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+} // namespace
