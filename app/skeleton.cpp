@@ -61,6 +61,10 @@ void log_back_key() {
     engine::log("You pressed back button");
 }
 
+void prefetch_screen(const char* image) {
+    engine::Director::instance().texture_cache().prefetch(image);
+}
+
 engine::Sprite* add_sprite(engine::Node& parent, const std::string& file, engine::Vec2 position,
                            float sx, float sy, int z) {
     auto sprite = engine::Sprite::create(file);

@@ -87,6 +87,15 @@ public:
         sizes[h] = {image.width, image.height};
         return h;
     }
+    std::uint32_t create_blank_texture(int w, int h) override {
+        const std::uint32_t t = inner_->create_blank_texture(w, h);
+        sizes[t] = {w, h};
+        return t;
+    }
+    void update_texture(std::uint32_t handle, int w, int y, int rows,
+                        const std::uint8_t* rgba) override {
+        inner_->update_texture(handle, w, y, rows, rgba);
+    }
     void destroy_texture(std::uint32_t handle) override {
         sizes.erase(handle);
         inner_->destroy_texture(handle);

@@ -99,6 +99,8 @@ bool photo_view_playarea::init() {
     velmora::apply_squash(*this, kSquash, background);
     velmora::register_touch_listener(*this);
     add_video_menu();
+    // The capture's frame, shown after the camera fires.
+    velmora::prefetch_screen("IPhone_6S_Rose_Gold.png");
     return true;
 }
 

@@ -20,14 +20,17 @@ struct LevelPage {
     float strip_x; // used as it stands, not scaled
     void (level_screen::*replace)(float);
     const char* particle_file;
+    const char* opens; // an image of the screen it opens, readied during the delay
 };
 
 constexpr LevelPage kPages[5] = {
-    {nullptr, 0, nullptr, nullptr},
-    {"Level-1.png", 384, &level_screen::spa_replace, "ExplodingRing.plist"},
-    {"Level-2.png", 1152, &level_screen::makeup_replace, "dress.plist"},
-    {"Level-3.png", 1920, &level_screen::dress_replace, "Complete_Star_Blue_Particle.plist"},
-    {"Level-4.png", 2688, &level_screen::photoview_replace, "Complete_Star_Blue_Particle.plist"},
+    {nullptr, 0, nullptr, nullptr, nullptr},
+    {"Level-1.png", 384, &level_screen::spa_replace, "ExplodingRing.plist", "spa_I Pad Size.png"},
+    {"Level-2.png", 1152, &level_screen::makeup_replace, "dress.plist", "makeup_I-Pad-Size.png"},
+    {"Level-3.png", 1920, &level_screen::dress_replace, "Complete_Star_Blue_Particle.plist",
+     "Dress_I Pad Size.png"},
+    {"Level-4.png", 2688, &level_screen::photoview_replace, "Complete_Star_Blue_Particle.plist",
+     "Dress_I Pad Size.png"},
 };
 
 constexpr float kPageWidth = 768.0f;
@@ -157,6 +160,7 @@ void level_screen::touch_picture(int page) {
     choice_point = level_strip->node_to_parent().apply(touch_point);
     schedule_once(&level_screen::particle, 0.1f);
     schedule_once(kPages[page].replace, 1.0f);
+    prefetch_screen(kPages[page].opens);
 }
 
 void level_screen::touch_moved(engine::Touch& touch) {

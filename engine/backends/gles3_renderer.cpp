@@ -86,6 +86,9 @@ public:
     bool init();
 
     std::uint32_t create_texture(const Image& image) override;
+    std::uint32_t create_blank_texture(int w, int h) override;
+    void update_texture(std::uint32_t handle, int w, int y, int rows,
+                        const std::uint8_t* rgba) override;
     void destroy_texture(std::uint32_t handle) override;
     bool needs_pixels() const override { return true; }
     void render(const DrawList& list, const RenderPass& pass) override;
@@ -179,7 +182,10 @@ Gles3Renderer::~Gles3Renderer() {
     glDeleteProgram(program_);
 }
 
-GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
+namespace {
+
+// A new texture, bound, sampled with `filter` and clamped at its edges.
+GLuint new_texture(GLint filter) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -187,6 +193,13 @@ GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+} // namespace
+
+GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
+    GLuint name = new_texture(filter);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // An image without pixels (an empty label) becomes one transparent texel.
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
@@ -201,6 +214,29 @@ std::uint32_t Gles3Renderer::create_texture(const Image& image) {
     GLuint name = upload(image, GL_LINEAR);
     textures_.insert(name);
     return name;
+}
+
+std::uint32_t Gles3Renderer::create_blank_texture(int w, int h) {
+    if (w <= 0 || h <= 0)
+        return 0;
+    GLuint name = new_texture(GL_LINEAR);
+    // Fixed-size storage: later bands only copy rows, never reallocate.
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    textures_.insert(name);
+    return name;
+}
+
+void Gles3Renderer::update_texture(std::uint32_t handle, int w, int y, int rows,
+                                   const std::uint8_t* rgba) {
+    if (!textures_.count(handle) || !rgba || rows <= 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void Gles3Renderer::destroy_texture(std::uint32_t handle) {

@@ -90,6 +90,9 @@ void Director::retire(std::unique_ptr<Node> node) {
 }
 
 void Director::set_renderer(Renderer* r) {
+    // Cached textures belong to the renderer that made them.
+    if (r != renderer_)
+        textures_.clear();
     renderer_ = r;
 }
 
@@ -197,6 +200,8 @@ void Director::main_loop(float dt) {
         gone.swap(retired_);
         gone.clear();
     }
+    // A band of a page the next screen will want; unused pages beyond the budget go.
+    textures_.pump();
     PictureWriter::instance().drain_finished([](const std::string& name, std::uint64_t bytes) {
         trace("file " + name + " " + std::to_string(bytes));
     });

@@ -10,6 +10,10 @@ std::uint32_t NullRenderer::create_texture(const Image&) {
     return next_texture_++;
 }
 
+std::uint32_t NullRenderer::create_blank_texture(int, int) {
+    return next_texture_++;
+}
+
 void NullRenderer::render(const DrawList& list, const RenderPass& pass) {
     if (pass.target != 0)
         return;

@@ -11,6 +11,8 @@ namespace engine {
 class NullRenderer : public Renderer {
 public:
     std::uint32_t create_texture(const Image& image) override;
+    std::uint32_t create_blank_texture(int w, int h) override;
+    void update_texture(std::uint32_t, int, int, int, const std::uint8_t*) override {}
     void destroy_texture(std::uint32_t handle) override {}
     bool needs_pixels() const override { return false; }
     void render(const DrawList& list, const RenderPass& pass) override;

@@ -469,51 +469,38 @@ std::uint32_t pack(float r, float g, float b, float a) {
     return byte(r) | byte(g) << 8 | byte(b) << 16 | byte(a) << 24;
 }
 
-// The part of the renderer texture that shows `texture`: an atlas frame covers only its
-// own rectangle of the page.
-void frame_uv(const Texture* texture, float& u0, float& v0, float& u1, float& v1) {
-    u0 = v0 = 0.0f;
-    u1 = v1 = 1.0f;
-    if (!texture)
-        return;
-    const float pw = float(texture->page_width > 0 ? texture->page_width : texture->width);
-    const float ph = float(texture->page_height > 0 ? texture->page_height : texture->height);
-    const Rect& f = texture->frame;
-    if (f.size.width > 0.0f && f.size.height > 0.0f && pw > 0.0f && ph > 0.0f) {
-        u0 = f.min_x() / pw;
-        u1 = f.max_x() / pw;
-        v0 = f.min_y() / ph;
-        v1 = f.max_y() / ph;
-    }
-}
-
 } // namespace
 
 void ParticleSystem::draw(DrawList& list, const Affine& world) const {
     if (particles_.empty())
         return;
     const std::uint32_t handle = texture_ ? texture_->handle : 0;
-    float u0, v0, u1, v1;
-    frame_uv(texture_.get(), u0, v0, u1, v1);
+    // Each particle shows the picture over a square of its size centred on it; the unit
+    // square's placement gives the part the stored pixels cover.
+    const Texture::Placement place =
+        texture_ ? texture_->placement(Size{1, 1}) : Texture::Placement{Rect(0, 0, 1, 1)};
+    const float u0 = place.u0, v0 = place.v0, u1 = place.u1, v1 = place.v1;
     const Color3 tint = color();
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
     const float fade = opacity() / 255.0f;
     // Corners bottom-left, bottom-right, top-right, top-left; v = 0 is the image's top row.
-    constexpr float kCornerX[4] = {-1, 1, 1, -1};
-    constexpr float kCornerY[4] = {-1, -1, 1, 1};
+    const Rect& a = place.area;
+    const float corner_x[4] = {a.min_x() - 0.5f, a.max_x() - 0.5f, a.max_x() - 0.5f,
+                               a.min_x() - 0.5f};
+    const float corner_y[4] = {a.min_y() - 0.5f, a.min_y() - 0.5f, a.max_y() - 0.5f,
+                               a.max_y() - 0.5f};
     const float corner_u[4] = {u0, u1, u1, u0};
     const float corner_v[4] = {v1, v1, v0, v0};
     for (const Particle& p : particles_) {
         if (p.size <= 0)
             continue;
-        const float half = p.size * 0.5f;
         const Affine local = Affine::translation(p.pos.x, p.pos.y) * Affine::rotation(p.rotation);
         const Affine to_scene = world * local;
         const std::uint32_t rgba =
             pack(p.color[0] * tr, p.color[1] * tg, p.color[2] * tb, p.color[3] * fade);
         Vertex quad[4];
         for (int k = 0; k < 4; ++k) {
-            const Vec2 at = to_scene.apply(Vec2{kCornerX[k] * half, kCornerY[k] * half});
+            const Vec2 at = to_scene.apply(Vec2{corner_x[k] * p.size, corner_y[k] * p.size});
             quad[k] = Vertex{at.x, at.y, corner_u[k], corner_v[k], rgba};
         }
         list.add_quad(handle, config_.blend, quad);

@@ -181,5 +181,36 @@ TEST_F(RendererTest, DestroyedTexturesDrawAsWhiteAndUnknownTargetsAreRefused) {
     EXPECT_EQ(texture, 0u);
 }
 
+TEST_F(RendererTest, TextureFilledInBandsDrawsLikeOneUploadedWhole) {
+    const engine::Image image = quadrants();
+    auto draw_whole_screen = [&](std::uint32_t handle) {
+        engine::DrawList list;
+        const engine::Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFFu},
+                                        {768, 0, 1, 1, 0xFFFFFFFFu},
+                                        {768, 1024, 1, 0, 0xFFFFFFFFu},
+                                        {0, 1024, 0, 0, 0xFFFFFFFFu}};
+        list.add_quad(handle, engine::BlendFunc::normal(), quad);
+        renderer_->render(list, engine::RenderPass{});
+        engine::Image shot;
+        EXPECT_TRUE(renderer_->read_pixels(0, shot));
+        return shot;
+    };
+    const std::uint32_t whole = renderer_->create_texture(image);
+    const std::uint32_t banded = renderer_->create_blank_texture(image.width, image.height);
+    ASSERT_NE(banded, 0u);
+    // Three bands of uneven height, top rows first.
+    const int cuts[] = {0, 5, 40, image.height};
+    for (int i = 0; i < 3; ++i)
+        renderer_->update_texture(banded, image.width, cuts[i], cuts[i + 1] - cuts[i],
+                                  &image.rgba[std::size_t(cuts[i]) * image.width * 4]);
+    const engine::Image expected = draw_whole_screen(whole);
+    const engine::Image got = draw_whole_screen(banded);
+    EXPECT_EQ(got.rgba, expected.rgba);
+    EXPECT_EQ(got.pixel(kWindowW / 4, kWindowH / 4), expected.pixel(kWindowW / 4, kWindowH / 4));
+    EXPECT_EQ(renderer_->create_blank_texture(0, 10), 0u);
+    renderer_->destroy_texture(whole);
+    renderer_->destroy_texture(banded);
+}
+
 } // namespace
 } // namespace velmora::test

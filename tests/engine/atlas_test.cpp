@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -155,22 +157,106 @@ TEST_F(AtlasTest, SpritesOfOnePageBatchAndSwapLikeSingleFiles) {
     EXPECT_EQ(list.commands().size(), 2u);
 }
 
-TEST_F(AtlasTest, PageGoesWithItsLastPictureAndComesBackOnDemand) {
+TEST_F(AtlasTest, UnusedPageIsKeptWithinItsBudgetAndGoesPastIt) {
     RecordingRenderer& renderer = use_renderer(true);
     auto a = cache().get("a.png");
     auto b = cache().get("b.png");
     const std::uint32_t page = a->handle;
     a.reset();
-    EXPECT_TRUE(renderer.destroyed_textures.empty());
-    EXPECT_EQ(cache().size(), 1u);
     b.reset();
+    // Nothing uses it, but it fits the budget: going back to its screen costs nothing.
+    cache().pump();
+    EXPECT_TRUE(renderer.destroyed_textures.empty());
+    EXPECT_EQ(cache().resident_pages(), 1u);
+    EXPECT_EQ(cache().get("b.png")->handle, page);
+    EXPECT_EQ(renderer.uploads.size(), 1u);
+
+    // In use, a page stays whatever the budget; unused past it, it goes at the next pump.
+    cache().set_kept_bytes(0);
+    auto held = cache().get("a.png");
+    cache().pump();
+    EXPECT_TRUE(renderer.destroyed_textures.empty());
+    held.reset();
+    cache().pump();
     EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{page});
-    EXPECT_EQ(cache().size(), 0u);
+    EXPECT_EQ(cache().resident_pages(), 0u);
 
     auto again = cache().get("b.png");
     EXPECT_EQ(renderer.uploads.size(), 2u);
     EXPECT_EQ(again->frame, kFrameB);
     EXPECT_EQ(renderer.uploads[1].rgba, page_with(a_, b_).rgba);
+}
+
+// Pumps until the prefetched page is on the GPU (the loader decodes it meanwhile).
+bool pump_until_resident(engine::TextureCache& cache, std::size_t bytes) {
+    for (int i = 0; i < 2000 && cache.resident_pages() == 0; ++i) {
+        cache.pump(bytes);
+        if (cache.resident_pages() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return cache.resident_pages() == 1;
+}
+
+TEST_F(AtlasTest, PrefetchedPageGoesUpInBandsAndIsThereWhenAskedFor) {
+    RecordingRenderer& renderer = use_renderer(true);
+    // No budget for unused pages: a prefetched one stays all the same until its screen comes.
+    cache().set_kept_bytes(0);
+    cache().prefetch("a.png");
+    cache().prefetch("b.png"); // the same page: asked once
+    // Ten rows a frame: the 40-row page takes four frames.
+    ASSERT_TRUE(pump_until_resident(cache(), std::size_t(kPageW) * 4 * 10));
+    ASSERT_EQ(renderer.uploads.size(), 1u);
+    ASSERT_EQ(renderer.bands.size(), 4u);
+    for (std::size_t i = 0; i < renderer.bands.size(); ++i) {
+        EXPECT_EQ(renderer.bands[i].y, int(i) * 10);
+        EXPECT_EQ(renderer.bands[i].rows, 10);
+    }
+    EXPECT_EQ(renderer.uploads[0].rgba, page_with(a_, b_).rgba);
+    cache().pump();
+    EXPECT_TRUE(renderer.destroyed_textures.empty());
+
+    auto a = cache().get("a.png");
+    EXPECT_EQ(a->handle, renderer.bands[0].handle);
+    EXPECT_EQ(a->frame, kFrameA);
+    EXPECT_EQ(renderer.uploads.size(), 1u);
+    EXPECT_TRUE(lines_.empty());
+    // Used once, it is an ordinary page.
+    a.reset();
+    cache().pump();
+    EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{renderer.bands[0].handle});
+}
+
+TEST_F(AtlasTest, PictureAskedForHalfWayUpFinishesItsPageAtOnce) {
+    RecordingRenderer& renderer = use_renderer(true);
+    cache().prefetch("b.png");
+    // One row a pump, until the first band is in.
+    for (int i = 0; i < 2000 && renderer.bands.empty(); ++i) {
+        cache().pump(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(renderer.bands.size(), 1u);
+    auto b = cache().get("b.png");
+    ASSERT_EQ(renderer.bands.size(), 2u);
+    EXPECT_EQ(renderer.bands[1].y, 1);
+    EXPECT_EQ(renderer.bands[1].rows, kPageH - 1);
+    EXPECT_EQ(renderer.uploads.size(), 1u);
+    EXPECT_EQ(renderer.uploads[0].rgba, page_with(a_, b_).rgba);
+    EXPECT_EQ(b->handle, renderer.bands[0].handle);
+    cache().pump();
+    EXPECT_EQ(renderer.bands.size(), 2u);
+}
+
+TEST_F(AtlasTest, PrefetchDoesNothingWithoutPixelsOrForNamesOffThePages) {
+    RecordingRenderer& renderer = use_renderer(false);
+    cache().prefetch("a.png");
+    cache().pump();
+    EXPECT_TRUE(renderer.uploads.empty());
+    use_renderer(true);
+    cache().prefetch("c.png");
+    cache().prefetch("nowhere.png");
+    cache().pump();
+    EXPECT_EQ(cache().resident_pages(), 0u);
+    EXPECT_TRUE(renderer_->uploads.empty());
 }
 
 TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
@@ -191,6 +277,12 @@ TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
             velmora::test::write_bytes(assets_.file("page.png"), whole.data(), whole.size() - 30);
         lines_.clear();
         RecordingRenderer& renderer = use_renderer(c.pixels);
+        // A prefetch of the page fails quietly; the screen asking for it reports it.
+        cache().prefetch("a.png");
+        for (int i = 0; i < 20; ++i) {
+            cache().pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         auto a = cache().get("a.png");
         auto b = cache().get("b.png");
         EXPECT_EQ(missing_lines("page.png"), 1);
@@ -205,6 +297,87 @@ TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
             ASSERT_FALSE(renderer.uploads.empty());
             EXPECT_EQ(renderer.uploads[0].rgba, a_.rgba);
         }
+    }
+}
+
+TEST_F(AtlasTest, TrimmedPictureKeepsItsSizeAndDrawsOnlyItsStoredPart) {
+    use_renderer(true);
+    // "t.png" is 20 x 10; only its part (8, 2, 6, 4) is stored, at (40, 20) on the page.
+    velmora::test::write_text(assets_.file("atlas.txt"),
+                              std::string(kTable) + "t.png\tpage.png\t40\t20\t6\t4\t8\t2\t20\t10\n");
+    struct Case {
+        const char* what;
+        bool flip_x, flip_y;
+        float scale;
+        engine::Rect drawn; // in the scene
+    };
+    const Case cases[] = {{"plain", false, false, 1, {98, 99, 6, 4}},
+                          {"mirrored", true, false, 1, {96, 99, 6, 4}},
+                          {"upside down", false, true, 1, {98, 97, 6, 4}},
+                          {"scaled twice", false, false, 2, {96, 98, 12, 8}}};
+    const float u0 = 40.0f / kPageW, u1 = 46.0f / kPageW, v0 = 20.0f / kPageH,
+                v1 = 24.0f / kPageH;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = engine::Scene::create();
+        auto* t = scene->add_child(engine::Sprite::create("t.png"));
+        t->set_position({100, 100});
+        t->set_scale(c.scale);
+        t->set_flipped_x(c.flip_x);
+        t->set_flipped_y(c.flip_y);
+        EXPECT_EQ(t->content_size(), engine::Size(20, 10));
+        EXPECT_EQ(t->bounding_box(),
+                  engine::Rect(100 - 10 * c.scale, 100 - 5 * c.scale, 20 * c.scale, 10 * c.scale));
+        engine::DrawList list;
+        engine::visit_tree(*scene, list);
+        ASSERT_EQ(list.quad_count(), 1u);
+        const engine::Vertex* v = list.vertices().data();
+        // Corners bottom-left, bottom-right, top-right, top-left.
+        EXPECT_FLOAT_EQ(v[0].x, c.drawn.min_x());
+        EXPECT_FLOAT_EQ(v[0].y, c.drawn.min_y());
+        EXPECT_FLOAT_EQ(v[2].x, c.drawn.max_x());
+        EXPECT_FLOAT_EQ(v[2].y, c.drawn.max_y());
+        EXPECT_FLOAT_EQ(v[0].u, c.flip_x ? u1 : u0);
+        EXPECT_FLOAT_EQ(v[1].u, c.flip_x ? u0 : u1);
+        EXPECT_FLOAT_EQ(v[0].v, c.flip_y ? v0 : v1);
+        EXPECT_FLOAT_EQ(v[2].v, c.flip_y ? v1 : v0);
+    }
+    // A stored part that runs past the picture's size is no frame: the single file serves.
+    velmora::test::write_text(assets_.file("atlas.txt"),
+                              std::string(kTable) + "c.png\tpage.png\t40\t20\t6\t4\t8\t9\t12\t12\n");
+    use_renderer(true);
+    EXPECT_EQ(cache().atlas_page("c.png"), "");
+    EXPECT_EQ(cache().get("c.png")->size(), engine::Size(12, 12));
+}
+
+TEST_F(AtlasTest, PlainColourBetweenPicturesOfAPageStaysInItsDrawCall) {
+    for (bool white : {true, false}) {
+        SCOPED_TRACE(white ? "page with a white square" : "page without one");
+        velmora::test::write_text(assets_.file("atlas.txt"),
+                                  std::string(kTable) +
+                                      (white ? "(white)\tpage.png\t2\t30\t4\t4\n" : ""));
+        use_renderer(true);
+        auto scene = engine::Scene::create();
+        scene->add_child(engine::ColorLayer::create({255, 0, 0, 255}, 10, 10));
+        scene->add_child(engine::Sprite::create("a.png"))->set_position({100, 100});
+        scene->add_child(engine::ColorLayer::create({0, 0, 255, 128}, 10, 10));
+        scene->add_child(engine::Sprite::create("b.png"))->set_position({200, 200});
+        engine::DrawList list;
+        engine::visit_tree(*scene, list);
+        ASSERT_EQ(list.quad_count(), 4u);
+        // The first layer has no picture before it: it draws with the plain white texture.
+        ASSERT_EQ(list.commands().size(), white ? 2u : 4u);
+        EXPECT_EQ(list.commands()[0].texture, 0u);
+        EXPECT_EQ(cache().atlas_page("(white)"), "");
+        if (!white)
+            continue;
+        EXPECT_EQ(list.commands()[1].quad_count, 3u);
+        const engine::Vertex* layer = &list.vertices()[8];
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(layer[k].u, 4.0f / kPageW);
+            EXPECT_FLOAT_EQ(layer[k].v, 32.0f / kPageH);
+        }
+        EXPECT_EQ(layer[0].rgba, engine::pack_rgba(0, 0, 255, 128));
     }
 }
 
@@ -243,7 +416,8 @@ TEST_F(AtlasTest, NameOnSeveralPagesComesFromThePageOfTheScreenBeingBuilt) {
 }
 
 // The generated pages: every frame lies on its page inside its padding, frames of one page do
-// not overlap, and each frame holds exactly its single file's pixels.
+// not overlap, each frame holds exactly its single file's pixels at its offset, and what was
+// cut off the single file is fully transparent. Each page has its white square.
 TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
     engine::set_asset_dir(VELMORA_ASSET_DIR);
     std::ifstream table(engine::asset_path("atlas.txt"));
@@ -251,19 +425,28 @@ TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
         GTEST_SKIP() << "this build makes no atlas (configure with -DVELMORA_ATLAS=ON)";
     struct Line {
         std::string name;
-        int x, y, w, h;
+        int x, y, w, h, ox, oy, full_w, full_h;
     };
     std::map<std::string, std::vector<Line>> pages;
     std::string line;
     while (std::getline(table, line)) {
         std::istringstream cols(line);
-        std::string name, page, x, y, w, h;
-        ASSERT_TRUE(std::getline(cols, name, '\t') && std::getline(cols, page, '\t') &&
-                    std::getline(cols, x, '\t') && std::getline(cols, y, '\t') &&
-                    std::getline(cols, w, '\t') && std::getline(cols, h))
-            << line;
-        if (name != page)
-            pages[page].push_back({name, std::stoi(x), std::stoi(y), std::stoi(w), std::stoi(h)});
+        std::vector<std::string> f;
+        for (std::string col; std::getline(cols, col, '\t');)
+            f.push_back(col);
+        ASSERT_TRUE(f.size() == 6 || f.size() == 10) << line;
+        if (f[0] == f[1])
+            continue;
+        Line l{f[0], std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), 0, 0, 0, 0};
+        l.full_w = l.w;
+        l.full_h = l.h;
+        if (f.size() == 10) {
+            l.ox = std::stoi(f[6]);
+            l.oy = std::stoi(f[7]);
+            l.full_w = std::stoi(f[8]);
+            l.full_h = std::stoi(f[9]);
+        }
+        pages[f[1]].push_back(l);
     }
     ASSERT_FALSE(pages.empty());
     auto decode = [](const std::string& name, engine::Image& out) {
@@ -275,6 +458,7 @@ TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
         SCOPED_TRACE(file);
         engine::Image page;
         ASSERT_TRUE(decode(file, page));
+        int whites = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
             SCOPED_TRACE(l.name);
@@ -286,19 +470,35 @@ TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
                             l.y + l.h + 2 <= o.y - 2 || o.y + o.h + 2 <= l.y - 2)
                     << "overlaps " << o.name;
             }
+            int wrong = 0;
+            if (l.name == "(white)") {
+                ++whites;
+                for (int y = 0; y < l.h; ++y)
+                    for (int x = 0; x < l.w; ++x)
+                        wrong += page.pixel(l.x + x, l.y + y) != 0xffffffffu;
+                EXPECT_EQ(wrong, 0);
+                continue;
+            }
             engine::Image single;
             ASSERT_TRUE(decode(l.name, single));
-            ASSERT_EQ(single.width, l.w);
-            ASSERT_EQ(single.height, l.h);
-            int wrong = 0;
+            ASSERT_EQ(single.width, l.full_w);
+            ASSERT_EQ(single.height, l.full_h);
+            ASSERT_TRUE(l.ox + l.w <= l.full_w && l.oy + l.h <= l.full_h);
             for (int y = -2; y < l.h + 2; ++y)
                 for (int x = -2; x < l.w + 2; ++x) {
                     // The padding repeats the nearest edge pixel.
                     const int sx = std::clamp(x, 0, l.w - 1), sy = std::clamp(y, 0, l.h - 1);
-                    wrong += page.pixel(l.x + x, l.y + y) != single.pixel(sx, sy);
+                    wrong += page.pixel(l.x + x, l.y + y) != single.pixel(l.ox + sx, l.oy + sy);
                 }
             EXPECT_EQ(wrong, 0);
+            int cut_visible = 0;
+            for (int y = 0; y < single.height; ++y)
+                for (int x = 0; x < single.width; ++x)
+                    if (x < l.ox || x >= l.ox + l.w || y < l.oy || y >= l.oy + l.h)
+                        cut_visible += (single.pixel(x, y) & 0xffu) != 0;
+            EXPECT_EQ(cut_visible, 0);
         }
+        EXPECT_EQ(whites, 1);
     }
 }
 

@@ -19,9 +19,10 @@ namespace {
 // Which images each screen draws together. "%d" stands for the items 1 to 10; names the
 // manifest does not hold are skipped. A small image several screens draw (the settings
 // buttons, the panel arrows) is on each of their pages, so no screen breaks its batch for it.
-// The full-screen pictures of the photo view and the makeup table's hair layers (720 x 1040
-// each, one worn at a time) stay single files: on a page they would cost far more memory than
-// the draw call they save.
+// Images are stored without their transparent borders, so the worn layers (drawn at the size
+// of the figure, most of it empty) cost little. The photo view's full-screen backgrounds stay
+// single files: one is shown at a time, and on a page they would cost more memory than the
+// draw call they save.
 struct GroupRule {
     const char* group;
     std::vector<const char*> patterns;
@@ -66,7 +67,7 @@ const std::vector<GroupRule>& rules() {
          with_panel({"makeup_I-Pad-Size.png", "makeup_Character.png", "Eye-White-Part.png",
                      "Eye-Ball.png", "Lence %d_Use.png", "Eye Lash %d_Use.png",
                      "Eye Shadow %d_Use.png", "Lips %d_Use.png", "Blusher %d_Use.png",
-                     "Earing %d_Use.png", "Neckless %d_Use.png", "Bottom-Penall.png",
+                     "Earing %d_Use.png", "Neckless %d_Use.png", "makeupHair %d_Use.png", "Bottom-Penall.png",
                      "Lence-Tool-Penal.png", "Comb-Tool-penal.png", "Eye-Lash-Tool-Penal.png",
                      "Eye-Shadow-Tool.png", "Lipstick-Penal.png", "Blusher-Tool-Penal.png",
                      "Earing-Tool-Penal.png", "Neckless-Tool-Penal.png", "Side-Penal.png",
@@ -113,57 +114,88 @@ std::vector<std::string> expand(const char* pattern) {
     return out;
 }
 
-// One shelf packing of `items` (tallest first) into pages `width` wide.
-std::vector<AtlasPage> shelves(const std::string& group, std::vector<AtlasItem> items, int width) {
+// Packs `items` (tallest first) onto one page `width` wide, each at the lowest place its
+// padded box fits on the skyline (the top edge of what is placed so far), leftmost on ties.
+// Empty when they do not fit under kAtlasMaxSide.
+std::vector<AtlasPage> skyline(const std::string& group, std::vector<AtlasItem> items, int width) {
     std::stable_sort(items.begin(), items.end(), [](const AtlasItem& a, const AtlasItem& b) {
         return a.h != b.h ? a.h > b.h : a.w > b.w;
     });
-    std::vector<AtlasPage> pages;
-    int x = 0, y = 0, shelf = 0;
+    struct Span {
+        int x, y, w;
+    };
+    std::vector<Span> sky{{0, 0, width}};
+    AtlasPage page;
+    page.file = "atlas-" + group + "-1.png";
+    page.width = width;
     for (AtlasItem item : items) {
         const int cw = item.w + 2 * kAtlasPadding, ch = item.h + 2 * kAtlasPadding;
-        if (cw > width || ch > kAtlasMaxSide)
+        int best = -1, best_x = 0, best_top = 0;
+        for (std::size_t i = 0; i < sky.size(); ++i) {
+            const int x = sky[i].x;
+            if (x + cw > width)
+                break;
+            int y = 0;
+            for (std::size_t j = i; j < sky.size() && sky[j].x < x + cw; ++j)
+                y = std::max(y, sky[j].y);
+            if (best < 0 || y + ch < best_top) {
+                best = int(i);
+                best_x = x;
+                best_top = y + ch;
+            }
+        }
+        if (best < 0 || best_top > kAtlasMaxSide)
             return {};
-        if (pages.empty() || x + cw > width) {
-            y += shelf;
-            x = 0;
-            shelf = 0;
+        item.x = best_x + kAtlasPadding;
+        item.y = best_top - ch + kAtlasPadding;
+        page.items.push_back(item);
+        page.height = std::max(page.height, best_top);
+        // The new span covers [x, x + cw); spans under it shrink or go.
+        std::vector<Span> next;
+        for (const Span& s : sky) {
+            const int end = s.x + s.w;
+            if (end <= best_x || s.x >= best_x + cw) {
+                next.push_back(s);
+                continue;
+            }
+            if (s.x < best_x)
+                next.push_back({s.x, s.y, best_x - s.x});
+            if (s.x <= best_x)
+                next.push_back({best_x, best_top, cw});
+            if (end > best_x + cw)
+                next.push_back({best_x + cw, s.y, end - best_x - cw});
         }
-        if (pages.empty() || y + ch > kAtlasMaxSide) {
-            pages.push_back({});
-            x = y = shelf = 0;
-        }
-        item.x = x + kAtlasPadding;
-        item.y = y + kAtlasPadding;
-        pages.back().items.push_back(item);
-        pages.back().width = width;
-        pages.back().height = std::max(pages.back().height, y + ch);
-        x += cw;
-        shelf = std::max(shelf, ch);
+        // Neighbours at one height merge, so wide items find room.
+        sky.clear();
+        for (const Span& s : next)
+            if (!sky.empty() && sky.back().y == s.y)
+                sky.back().w += s.w;
+            else
+                sky.push_back(s);
     }
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        pages[i].file = "atlas-" + group + "-" + std::to_string(i + 1) + ".png";
-    return pages;
+    return {page};
 }
 
-// Copies the premultiplied image onto the page and repeats its edge pixels into the padding.
+// Copies the item's part of the premultiplied image onto the page and repeats its edge pixels
+// into the padding. A null image is the white square.
 void blit(cairo_surface_t* page, cairo_surface_t* image, const AtlasItem& item) {
     const int ps = cairo_image_surface_get_stride(page);
-    const int is = cairo_image_surface_get_stride(image);
     unsigned char* pd = cairo_image_surface_get_data(page);
-    const unsigned char* id = cairo_image_surface_get_data(image);
     const int pw = cairo_image_surface_get_width(page), ph = cairo_image_surface_get_height(page);
+    const int is = image ? cairo_image_surface_get_stride(image) : 0;
+    const unsigned char* id = image ? cairo_image_surface_get_data(image) : nullptr;
     for (int dy = -kAtlasPadding; dy < item.h + kAtlasPadding; ++dy) {
         const int py = item.y + dy;
         if (py < 0 || py >= ph)
             continue;
-        const int sy = std::clamp(dy, 0, item.h - 1);
+        const int sy = item.oy + std::clamp(dy, 0, item.h - 1);
         auto* dst = reinterpret_cast<std::uint32_t*>(pd + std::ptrdiff_t(py) * ps);
-        const auto* src = reinterpret_cast<const std::uint32_t*>(id + std::ptrdiff_t(sy) * is);
+        const auto* src =
+            id ? reinterpret_cast<const std::uint32_t*>(id + std::ptrdiff_t(sy) * is) : nullptr;
         for (int dx = -kAtlasPadding; dx < item.w + kAtlasPadding; ++dx) {
             const int px = item.x + dx;
             if (px >= 0 && px < pw)
-                dst[px] = src[std::clamp(dx, 0, item.w - 1)];
+                dst[px] = src ? src[item.ox + std::clamp(dx, 0, item.w - 1)] : 0xffffffffu;
         }
     }
 }
@@ -189,6 +221,30 @@ const std::vector<AtlasGroup>& atlas_groups() {
     return kGroups;
 }
 
+AtlasItem trimmed(const std::string& name, cairo_surface_t* image) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0)
+        return {name, 0, 0, 1, 1, 0, 0, w, h};
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1);
+    y1 = std::min(h - 1, y1 + 1);
+    return {name, 0, 0, x1 - x0 + 1, y1 - y0 + 1, x0, y0, w, h};
+}
+
 bool in_atlas(const std::string& name) {
     for (const AtlasGroup& g : atlas_groups())
         if (std::find(g.images.begin(), g.images.end(), name) != g.images.end())
@@ -197,36 +253,45 @@ bool in_atlas(const std::string& name) {
 }
 
 std::vector<AtlasPage> pack_group(const std::string& group, const std::vector<AtlasItem>& sizes) {
-    // The page width that holds the group on one page in the least area; else several pages
-    // of the widest kind.
+    // The page width that holds the group in the least area.
     std::vector<AtlasPage> best;
-    for (int width = 512; width <= kAtlasMaxSide; width += 256) {
-        std::vector<AtlasPage> pages = shelves(group, sizes, width);
-        if (pages.size() != 1)
+    for (int width = 512; width <= kAtlasMaxSide; width += 128) {
+        std::vector<AtlasPage> pages = skyline(group, sizes, width);
+        if (pages.empty())
             continue;
         if (best.empty() || std::int64_t(pages[0].width) * pages[0].height <
                                 std::int64_t(best[0].width) * best[0].height)
             best = std::move(pages);
     }
-    return best.empty() ? shelves(group, sizes, kAtlasMaxSide) : best;
+    return best;
 }
 
 bool write_atlas(const std::filesystem::path& out,
                  const std::function<cairo_surface_t*(const std::string&)>& surface,
                  const std::function<bool(cairo_surface_t*, const std::string&)>& write_png,
                  unsigned threads) {
+    // Pages of an earlier run would linger beside the new table.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(out, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("atlas-", 0) == 0 && entry.path().extension() == ".png")
+            std::filesystem::remove(entry.path(), ec);
+    }
+
     std::vector<AtlasPage> pages;
     for (const AtlasGroup& g : atlas_groups()) {
         std::vector<AtlasItem> sizes;
-        for (const std::string& name : g.images) {
-            const Asset* a = find_asset(name);
-            sizes.push_back({name, 0, 0, a->width, a->height});
-        }
+        for (const std::string& name : g.images)
+            sizes.push_back(trimmed(name, surface(name)));
         if (sizes.empty())
             continue;
+        sizes.push_back({kAtlasWhite, 0, 0, kAtlasWhiteSide, kAtlasWhiteSide, 0, 0,
+                         kAtlasWhiteSide, kAtlasWhiteSide});
+        // One page a group: a screen's pictures then share one texture, the white square is
+        // on it, and asking for any of its names readies the whole screen.
         std::vector<AtlasPage> packed = pack_group(g.name, sizes);
         if (packed.empty()) {
-            std::cerr << "assetgen: atlas group " << g.name << " does not fit its pages\n";
+            std::cerr << "assetgen: atlas group " << g.name << " does not fit on one page\n";
             return false;
         }
         pages.insert(pages.end(), packed.begin(), packed.end());
@@ -243,7 +308,7 @@ bool write_atlas(const std::filesystem::path& out,
                     cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
                 cairo_surface_flush(page);
                 for (const AtlasItem& item : p.items)
-                    blit(page, surface(item.name), item);
+                    blit(page, item.name == kAtlasWhite ? nullptr : surface(item.name), item);
                 cairo_surface_mark_dirty(page);
                 if (!write_png(page, (out / p.file).string()))
                     ok = false;
@@ -254,12 +319,15 @@ bool write_atlas(const std::filesystem::path& out,
         th.join();
 
     // A page names itself first, framed whole, so a reader learns its size from the table.
+    // Each image: its page, where its stored pixels lie there, and where they lie in the image
+    // and the image's size.
     std::ofstream table(out / "atlas.txt", std::ios::binary);
     for (const AtlasPage& p : pages) {
         table << p.file << '\t' << p.file << "\t0\t0\t" << p.width << '\t' << p.height << '\n';
         for (const AtlasItem& item : p.items)
             table << item.name << '\t' << p.file << '\t' << item.x << '\t' << item.y << '\t'
-                  << item.w << '\t' << item.h << '\n';
+                  << item.w << '\t' << item.h << '\t' << item.ox << '\t' << item.oy << '\t'
+                  << item.full_w << '\t' << item.full_h << '\n';
     }
     if (!table) {
         std::cerr << "assetgen: failed to write atlas.txt\n";

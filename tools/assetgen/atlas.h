@@ -28,9 +28,17 @@ const std::vector<AtlasGroup>& atlas_groups();
 // Whether an image goes on a page.
 bool in_atlas(const std::string& name);
 
+// The name of the small white square on every page: colour layers drawn between pictures of
+// a page sample it, so they do not break the page's batch.
+inline constexpr char kAtlasWhite[] = "(white)";
+inline constexpr int kAtlasWhiteSide = 4;
+
 struct AtlasItem {
     std::string name;
-    int x = 0, y = 0, w = 0, h = 0; // the image's own pixels on the page (padding excluded)
+    int x = 0, y = 0, w = 0, h = 0; // the stored pixels on the page (padding excluded)
+    // The stored pixels are the image's rectangle (ox, oy, w, h), rows from the top; an
+    // image of full_w x full_h. Transparent borders are cut off, all but one pixel.
+    int ox = 0, oy = 0, full_w = 0, full_h = 0;
 };
 struct AtlasPage {
     std::string file;
@@ -38,7 +46,13 @@ struct AtlasPage {
     std::vector<AtlasItem> items;
 };
 
-// Shelf-packs the images (name, width, height) of one group into pages; deterministic.
+// The rectangle of an image worth storing: its pixels that are not fully transparent, with one
+// transparent pixel kept on each cut side so filtering at the edge sees what the single file
+// shows. A wholly transparent image keeps its top-left pixel. Fills ox, oy, w, h, full_w, full_h.
+AtlasItem trimmed(const std::string& name, cairo_surface_t* image);
+
+// Packs the images (their stored sizes) of one group onto one page, as small as they allow;
+// empty when they do not fit. Deterministic.
 std::vector<AtlasPage> pack_group(const std::string& group,
                                   const std::vector<AtlasItem>& sizes);
 

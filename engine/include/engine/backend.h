@@ -46,10 +46,12 @@ struct DrawCommand {
 class DrawList {
 public:
     // Appends a quad (corners in order bottom-left, bottom-right, top-right, top-left). Quads
-    // whose box lies wholly outside the view rectangle are dropped.
+    // whose box lies wholly outside the view rectangle are dropped. A plain-colour quad
+    // (texture 0) right after a picture whose texture has a white texel takes that texel and
+    // joins the picture's draw call.
     void add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4]);
-    // Appends `texture` (its frame, or the whole picture) stretched over the rectangle
-    // (0, 0, size) of a node whose content-to-scene transform is `world`.
+    // Appends `texture` stretched over the rectangle (0, 0, size) of a node whose
+    // content-to-scene transform is `world` (only the part its stored pixels cover).
     void add_image(const Texture& texture, const Affine& world, Size size, std::uint32_t rgba,
                    bool flip_x = false, bool flip_y = false, BlendFunc blend = BlendFunc::normal());
     // Empties the list for the next frame.
@@ -67,6 +69,10 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<DrawCommand> commands_;
     Rect view_{0, 0, 768, 1024};
+    struct White {
+        std::uint32_t texture = 0;
+        float u = 0, v = 0;
+    } white_; // the white texel of the last picture's texture
 };
 
 struct FrameStats {
@@ -86,7 +92,14 @@ public:
     virtual ~Renderer() = default;
     // Uploads pixels; returns a non-zero handle. The null renderer keeps nothing.
     virtual std::uint32_t create_texture(const Image& image) = 0;
-    // Frees a texture made by create_texture().
+    // Makes a w x h texture whose pixels come later, a band of rows at a time, through
+    // update_texture(); 0 when it cannot.
+    virtual std::uint32_t create_blank_texture(int w, int h) = 0;
+    // Replaces rows [y, y + rows) of a texture from create_blank_texture() (w pixels wide)
+    // with `rgba`, rows * w * 4 bytes, rows from the top.
+    virtual void update_texture(std::uint32_t handle, int w, int y, int rows,
+                                const std::uint8_t* rgba) = 0;
+    // Frees a texture made by create_texture() or create_blank_texture().
     virtual void destroy_texture(std::uint32_t handle) = 0;
     // Whether textures need their pixels (false for the null renderer: sizes are enough).
     virtual bool needs_pixels() const = 0;

@@ -16,13 +16,20 @@ class Renderer;
 // A picture the renderer can draw. With the null renderer only the size is kept.
 struct Texture {
     std::string name;
-    int width = 0;
+    int width = 0; // the picture's size, whatever part of it is stored
     int height = 0;
     std::uint32_t handle = 0; // renderer's id; 0 is the renderer's plain white texture
-    // The part of the renderer texture this picture occupies, in its pixels (an atlas frame);
-    // the whole texture by default.
+    // The part of the renderer texture this picture's stored pixels occupy, in its pixels (an
+    // atlas frame); the whole texture by default.
     Rect frame;
     int page_width = 0, page_height = 0;
+    // Where the stored pixels start in the picture (rows from the top): an atlas keeps only
+    // the part inside the transparent borders. The rest of the picture is transparent.
+    Vec2 offset;
+    // Texture coordinates of a plain white texel on the same renderer texture, if there is
+    // one: plain colour drawn between pictures of the page can use it and stay in the batch.
+    bool has_white = false;
+    Vec2 white_uv;
     bool placeholder = false;
     Renderer* owner = nullptr; // releases `handle` when the texture dies
     // The atlas page this picture is cut from (it owns `handle`); kept alive by every picture
@@ -34,6 +41,15 @@ struct Texture {
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     Size size() const { return {float(width), float(height)}; }
+
+    // What drawing the picture over the rectangle (0, 0, size) of a node covers: the area of
+    // its stored pixels (y up) and their texture coordinates (v = 0 at the top row), mirrored
+    // as asked.
+    struct Placement {
+        Rect area;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    Placement placement(Size size, bool flip_x = false, bool flip_y = false) const;
 };
 
 // Loads each image once, by asset name. A missing or unreadable file (a truncated one too: every
@@ -41,15 +57,19 @@ struct Texture {
 // placeholder (a 64 x 64 checkerboard), never null. A renderer that keeps no pixels
 // (needs_pixels() false) is handed an Image with only its width and height set.
 //
-// When the asset folder holds an atlas table ("atlas.txt": NAME, PAGE, X, Y, W, H a line, tab
-// separated; a page's own line frames it whole), a name in it is served from its page: the page
-// is uploaded once and every picture on it shares its handle, with `frame` set to the picture's
-// rectangle. A name on several pages comes from the page of the screen being built (the page
-// last asked for by a name on it alone). The cache holds these pictures weakly, so a page is
-// released with the last picture using it. Pages not on the GPU are decoded ahead on a loader
-// thread, within a memory budget, so a screen's first frame does not wait for them. Names not
-// in the table, and names on a page that is missing or damaged (logged once, as a missing
-// asset), come from their single files.
+// When the asset folder holds an atlas table ("atlas.txt", tab separated: NAME, PAGE, X, Y, W, H
+// and optionally OX, OY, FULL_W, FULL_H a line; a page's own line frames it whole), a name in it
+// is served from its page: the page is uploaded once and every picture on it shares its handle,
+// with `frame` set to the stored rectangle (X, Y, W, H), which lies at (OX, OY) in a picture of
+// FULL_W x FULL_H (W x H when absent). The line named "(white)" marks a page's white square. A
+// name on several pages comes from the page of the screen being built (the page last asked for
+// by a name on it alone). Names not in the table, and names on a page that is missing or damaged
+// (logged once, as a missing asset), come from their single files.
+//
+// Pages live while a picture uses them, and after that among the kept pages (the most recently
+// used first, up to kKeptBytes). prefetch() readies a page before a screen asks for it: the
+// loader thread decodes it and pump(), called once a frame, uploads it a band of rows at a time,
+// so neither a screen change nor any single frame pays for a whole page.
 class TextureCache {
 public:
     TextureCache();
@@ -72,21 +92,35 @@ public:
     void preload_atlas();
     // The page `file` would be served from now ("" when it comes from its single file).
     std::string atlas_page(const std::string& file);
+    // Starts readying the page `file` is on (nothing when it is on none, already there, or the
+    // renderer needs no pixels).
+    void prefetch(const std::string& file);
+    // Uploads up to `bytes` of prefetched pages (whole rows; at least one row when any is
+    // waiting). The director calls it after each frame.
+    void pump(std::size_t bytes = kUploadBytesPerFrame);
+    // How many bytes of unused pages stay on the GPU (kKeptBytes unless set).
+    void set_kept_bytes(std::size_t bytes);
+    // Pages on the GPU (in use or kept) and their bytes.
+    std::size_t resident_pages() const;
+    std::size_t resident_bytes() const;
 
-    // Decoded pages waiting for their upload and pages on the GPU stay under this many bytes
-    // together, where they can (a page the screen asks for is always loaded).
-    static constexpr std::size_t kAtlasBudget = std::size_t(144) << 20;
+    // Unused pages stay on the GPU up to this many bytes, the most recently used first.
+    static constexpr std::size_t kKeptBytes = std::size_t(24) << 20;
+    // A frame uploads this much of a prefetched page.
+    static constexpr std::size_t kUploadBytesPerFrame = std::size_t(3) << 20;
 
 private:
     struct Atlas;
     Atlas& atlas();
     std::shared_ptr<Texture> from_atlas(const std::string& file);
+    void finish_rows(int rows);
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, std::weak_ptr<Texture>> framed_; // by "PAGE/NAME"
     std::unordered_map<std::string, bool> missing_;
     std::shared_ptr<Texture> placeholder_;
     std::shared_ptr<Atlas> atlas_;
+    std::size_t kept_bytes_ = kKeptBytes;
 };
 
 } // namespace engine
