@@ -1,9 +1,11 @@
 #include "engine/image.h"
 
+#include <png.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <climits>
+#include <csetjmp>
 #include <cstring>
 
 namespace engine {
@@ -27,7 +29,111 @@ void set_error(std::string* error, const std::string& text) {
 
 } // namespace
 
-bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::string* error) {
+namespace {
+
+// libpng reads the file from memory and reports errors by jumping back to decode_image.
+struct PngInput {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+    std::string message;
+};
+
+void read_png_bytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (n > in->size - in->at)
+        png_error(png, "file ends early");
+    std::memcpy(out, in->data + in->at, n);
+    in->at += n;
+}
+
+void on_png_error(png_structp png, png_const_charp message) {
+    static_cast<PngInput*>(png_get_error_ptr(png))->message = message ? message : "unknown";
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+bool size_allowed(std::size_t w, std::size_t h, std::string* error) {
+    if (w > 0 && h > 0 && w <= std::size_t(kMaxImageSide) && h <= std::size_t(kMaxImageSide) &&
+        w * h <= kMaxImagePixels)
+        return true;
+    set_error(error, "image is " + std::to_string(w) + " x " + std::to_string(h) +
+                         ", over the limit of " + std::to_string(kMaxImageSide));
+    return false;
+}
+
+// The steps between setjmp and the end of the read. An error jumps out of this frame, so it
+// holds nothing that needs destroying: the pixels and the row table belong to the caller.
+bool read_png(png_structp png, png_infop info, RowSink& sink, std::vector<png_bytep>& rows,
+              std::string* error) {
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!size_allowed(w, h, error))
+        return false;
+    // Whatever the file holds becomes 8-bit RGBA: palettes and small grey depths expanded,
+    // transparency keys made alpha, 16-bit samples cut to their high byte, grey copied to
+    // red, green and blue, opaque alpha added where there is none.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(w) * 4) {
+        set_error(error, "unexpected pixel layout");
+        return false;
+    }
+    if (!sink.start(int(w), int(h))) {
+        set_error(error, "picture refused");
+        return false;
+    }
+    const int height = int(h);
+    if (interlaced || sink.band_rows <= 0) {
+        rows.resize(h);
+        for (int y = 0; y < height; ++y)
+            rows[std::size_t(y)] = sink.row(y);
+        png_read_image(png, rows.data());
+        if (!sink.rows_done(height))
+            png_error(png, "stopped");
+    } else {
+        for (int y = 0; y < height; ++y) {
+            png_read_row(png, sink.row(y), nullptr);
+            if (((y + 1) % sink.band_rows == 0 || y + 1 == height) && !sink.rows_done(y + 1))
+                png_error(png, "stopped");
+        }
+    }
+    // Reading to the end chunk is what catches a file cut after its pixels.
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// A whole picture in one buffer.
+class WholeImage final : public RowSink {
+public:
+    explicit WholeImage(Image& image) : image_(image) {}
+    bool start(int w, int h) override {
+        image_.width = w;
+        image_.height = h;
+        image_.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+        return true;
+    }
+    std::uint8_t* row(int y) override {
+        return &image_.rgba[std::size_t(y) * std::size_t(image_.width) * 4];
+    }
+    bool rows_done(int) override { return true; }
+
+private:
+    Image& image_;
+};
+
+} // namespace
+
+// Decoded with libpng straight into the sink's rows: a picture costs its size once while
+// decoding, and a sink taking bands need not hold it whole at all.
+bool decode_image_into(const std::uint8_t* data, std::size_t size, RowSink& sink,
+                       std::string* error) {
     if (!data || size == 0) {
         set_error(error, "empty image data");
         return false;
@@ -36,42 +142,45 @@ bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::s
         set_error(error, "image data too large");
         return false;
     }
-    // Only PNG: the game ships nothing else, and stb's other decoders are not all safe on
-    // hostile input (16-bit PNM reads past its buffer when expanded to RGBA).
-    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+    // Only PNG: the game ships nothing else.
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         set_error(error, "not a PNG image");
         return false;
     }
-    const int len = int(size);
-    int w = 0, h = 0, comp = 0;
-    // The header alone tells the size: refuse a huge picture before stb allocates for it.
-    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
+    // The header alone tells the size: refuse a huge picture before anything is allocated.
+    int w = 0, h = 0;
+    if (!read_image_size(data, size, w, h)) {
         set_error(error, "not a readable image");
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
-        std::size_t(w) * std::size_t(h) > kMaxImagePixels) {
-        set_error(error, "image is " + std::to_string(w) + " x " + std::to_string(h) +
-                             ", over the limit of " + std::to_string(kMaxImageSide));
+    if (!size_allowed(std::size_t(w), std::size_t(h), error))
+        return false;
+    PngInput in{data, size, 0, {}};
+    std::vector<png_bytep> rows;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        set_error(error, "out of memory");
         return false;
     }
-    int dw = 0, dh = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, len, &dw, &dh, &comp, 4);
-    if (!pixels) {
-        const char* why = stbi_failure_reason();
-        set_error(error, std::string("corrupt image: ") + (why ? why : "unknown"));
+    png_set_read_fn(png, &in, read_png_bytes);
+    bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0)
+        ok = read_png(png, info, sink, rows, error);
+    else
+        set_error(error, "corrupt image: " + in.message);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::string* error) {
+    Image image;
+    WholeImage sink(image);
+    if (!decode_image_into(data, size, sink, error))
         return false;
-    }
-    if (dw != w || dh != h) {
-        stbi_image_free(pixels);
-        set_error(error, "image size changed while decoding");
-        return false;
-    }
-    out.width = dw;
-    out.height = dh;
-    out.rgba.assign(pixels, pixels + std::size_t(dw) * std::size_t(dh) * 4);
-    stbi_image_free(pixels);
+    out = std::move(image);
     return true;
 }
 

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -77,8 +80,9 @@ std::shared_ptr<Texture> upload(const std::string& name, const Image& image) {
 
 } // namespace
 
-// The atlas table of one asset folder, its pages, the loader thread that decodes prefetched
-// pages and the upload of a prefetched page in bands.
+// The atlas table of one asset folder, its pages, and the loader thread that decodes prefetched
+// pages. A page is decoded in bands handed over as they are done; the game thread uploads them
+// into the page's texture a few a frame and lets each go, so a page is never held twice.
 struct TextureCache::Atlas {
     struct Frame {
         std::size_t page = 0;
@@ -86,7 +90,11 @@ struct TextureCache::Atlas {
         Vec2 offset; // where they lie in the picture
         Size full;   // the picture's size
     };
-    enum class Load { idle, decoding, ready };
+    struct Band {
+        int y = 0, rows = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+    enum class Load { idle, decoding, done };
     struct Page {
         std::string file;
         int width = 0, height = 0;
@@ -96,17 +104,19 @@ struct TextureCache::Atlas {
         bool broken = false;            // game thread only: missing or damaged, logged
         // The rest under `mutex`.
         bool wanted = false; // prefetched: the loader decodes it
-        bool failed = false; // the loader could not decode it
         Load load = Load::idle;
-        Image image;
+        bool failed = false; // the decode ended in an error (when done)
+        std::deque<Band> bands; // decoded, not yet uploaded
+        std::size_t queued = 0; // their bytes
         std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4; }
     };
-    // A prefetched page going up a band of rows a frame (game thread).
+    // A page going up into its texture (game thread).
     struct Upload {
         std::size_t page = 0;
         std::shared_ptr<Texture> sheet;
-        Image image;
-        int next_row = 0;
+        Band band;        // the band being uploaded
+        int band_row = 0; // its rows before this are up
+        int next_row = 0; // the page's rows before this are up
     };
 
     std::string dir;
@@ -123,6 +133,14 @@ struct TextureCache::Atlas {
     // The page last prefetched, until a picture is taken from it: it is kept whatever the
     // budget, or it could go before the screen it was readied for asks for it.
     std::optional<std::size_t> expected;
+    // Pages over `slot_bytes` share one texture the size of the largest, made with the table
+    // (a big texture takes a renderer tens of milliseconds to make: no screen change should
+    // wait for one). Each is drawn from the texture's top-left corner; one is there at a time.
+    std::size_t slot_bytes = kSharedSlotBytes;
+    int slot_w = 0, slot_h = 0;
+    std::shared_ptr<Texture> slot;
+    std::weak_ptr<Texture> slot_tenant; // the sheet of the page in it
+    bool shares_slot(const Page& page) const { return page.bytes() > slot_bytes; }
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -139,22 +157,64 @@ struct TextureCache::Atlas {
             loader.join();
     }
 
+    // Collects decoded rows into bands of about kBandBytes and hands each to `done`.
+    class BandSink final : public RowSink {
+    public:
+        BandSink(int width, std::function<bool(Band&&)> done) : done_(std::move(done)) {
+            band_rows = int(std::max<std::size_t>(1, kBandBytes / (std::size_t(width) * 4)));
+        }
+        bool start(int w, int h) override {
+            width_ = w;
+            height_ = h;
+            return true;
+        }
+        std::uint8_t* row(int y) override {
+            const std::size_t index = std::size_t(y / band_rows);
+            if (index >= bands_.size())
+                bands_.resize(index + 1);
+            Band& b = bands_[index];
+            if (b.pixels.empty()) {
+                b.y = int(index) * band_rows;
+                b.rows = std::min(band_rows, height_ - b.y);
+                b.pixels.resize(std::size_t(b.rows) * std::size_t(width_) * 4);
+            }
+            return &b.pixels[std::size_t(y - b.y) * std::size_t(width_) * 4];
+        }
+        bool rows_done(int end) override {
+            for (; handed_ < bands_.size() && bands_[handed_].y + bands_[handed_].rows <= end;
+                 ++handed_) {
+                const bool go_on = done_(std::move(bands_[handed_]));
+                // Whether or not `done` kept the pixels, this copy goes now.
+                std::vector<std::uint8_t>().swap(bands_[handed_].pixels);
+                if (!go_on)
+                    return false;
+            }
+            return true;
+        }
+
+    private:
+        std::function<bool(Band&&)> done_;
+        std::vector<Band> bands_;
+        std::size_t handed_ = 0;
+        int width_ = 0, height_ = 0;
+    };
+
     // Reads through `base`, not the asset folder setting, which only the game thread may touch.
-    bool decode_page(const Page& page, Image& out) const {
+    bool decode_page(const Page& page, const std::function<bool(Band&&)>& done) const {
         std::vector<std::uint8_t> bytes;
-        const bool ok = page.width > 0 && page.height > 0 &&
-                        read_file(base + page.file, bytes, kMaxImageFileBytes) &&
-                        decode_image(bytes.data(), bytes.size(), out) &&
-                        out.width == page.width && out.height == page.height;
-#ifdef __GLIBC__
-        // The decoder's scratch buffers are as large as the page: hand them back to the
-        // system now, or they stay in the process for good.
-        malloc_trim(0);
-#endif
-        return ok;
+        if (page.width <= 0 || page.height <= 0 ||
+            !read_file(base + page.file, bytes, kMaxImageFileBytes))
+            return false;
+        int w = 0, h = 0;
+        if (!read_image_size(bytes.data(), bytes.size(), w, h) || w != page.width ||
+            h != page.height)
+            return false;
+        BandSink sink(page.width, done);
+        return decode_image_into(bytes.data(), bytes.size(), sink);
     }
 
-    // The loader: decodes the prefetched pages, one at a time, in the order asked.
+    // The loader: decodes the prefetched pages, one at a time, in the order asked, staying
+    // at most kQueuedBytes ahead of the upload.
     void load_ahead() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
@@ -172,12 +232,23 @@ struct TextureCache::Atlas {
             page->wanted = false;
             page->load = Load::decoding;
             lock.unlock();
-            Image image;
-            const bool ok = decode_page(*page, image);
+            const bool ok = decode_page(*page, [&](Band&& band) {
+                std::unique_lock<std::mutex> hold(mutex);
+                changed.wait(hold, [&] { return stop || page->queued < kQueuedBytes; });
+                if (stop)
+                    return false;
+                page->queued += band.pixels.size();
+                page->bands.push_back(std::move(band));
+                changed.notify_all();
+                return true;
+            });
+#ifdef __GLIBC__
+            // Hand the decoder's buffers back to the system now, or they stay in the process.
+            malloc_trim(0);
+#endif
             lock.lock();
             page->failed = !ok;
-            page->image = ok ? std::move(image) : Image();
-            page->load = Load::ready;
+            page->load = Load::done;
             changed.notify_all();
         }
     }
@@ -195,37 +266,37 @@ struct TextureCache::Atlas {
         changed.notify_all();
     }
 
-    // The page's pixels: from the loader when it has them or is busy with them, else decoded
-    // here. False when they cannot be had.
-    bool take(Page& page, Image& out) {
-        std::unique_lock<std::mutex> lock(mutex);
-        page.wanted = false;
-        if (page.load == Load::idle) {
-            page.load = Load::decoding;
-            lock.unlock();
-            const bool ok = decode_page(page, out);
-            lock.lock();
-            page.load = Load::idle;
-            return ok;
-        }
-        changed.wait(lock, [&] { return page.load == Load::ready; });
-        const bool ok = !page.failed;
-        out = std::move(page.image);
-        page.image = Image();
-        page.load = Load::idle;
-        return ok;
+    // Whether the loader has started on the page (bands to upload, or an early end).
+    bool started(const Page& page) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !page.bands.empty() || page.load == Load::done;
     }
 
-    // Takes the page's pixels if the loader has them ready, without waiting.
-    bool take_if_ready(Page& page, Image& out, bool& ok) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (page.load != Load::ready)
+    // The next decoded band of the page, waiting for it if `wait`. False when there is none
+    // (yet, or at all: the decode is over).
+    bool next_band(Page& page, Band& out, bool wait) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (wait)
+            changed.wait(lock, [&] { return !page.bands.empty() || page.load != Load::decoding; });
+        if (page.bands.empty())
             return false;
-        ok = !page.failed;
-        out = std::move(page.image);
-        page.image = Image();
-        page.load = Load::idle;
+        out = std::move(page.bands.front());
+        page.bands.pop_front();
+        page.queued -= out.pixels.size();
+        changed.notify_all();
         return true;
+    }
+
+    // Ends the page's load; true when it decoded whole.
+    bool finish_load(Page& page) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const bool ok = page.load == Load::done && !page.failed;
+        page.load = Load::idle;
+        page.failed = false;
+        page.wanted = false;
+        page.bands.clear();
+        page.queued = 0;
+        return ok;
     }
 
     // Marks the page most recently used.
@@ -255,6 +326,125 @@ struct TextureCache::Atlas {
             unused += bytes;
             ++it;
         }
+    }
+
+    // The shared texture for the page, unless a picture uses the page in it now (or it is
+    // being filled): the page there goes.
+    std::shared_ptr<Texture> take_slot(const Page& page) {
+        if (!slot || !shares_slot(page))
+            return nullptr;
+        std::shared_ptr<Texture> tenant = slot_tenant.lock();
+        if (tenant) {
+            const bool filling = upload && upload->sheet == tenant;
+            const long holders = 1 + (std::find(kept.begin(), kept.end(), tenant) != kept.end());
+            if (filling || tenant.use_count() > holders)
+                return nullptr;
+            std::erase(kept, tenant);
+        }
+        auto sheet = std::make_shared<Texture>();
+        sheet->name = page.file;
+        sheet->width = page.width;
+        sheet->height = page.height;
+        sheet->page_width = slot_w;
+        sheet->page_height = slot_h;
+        sheet->handle = slot->handle;
+        sheet->page = slot; // the shared texture's owner
+        slot_tenant = sheet;
+        return sheet;
+    }
+
+    // Makes the page's texture (or takes the shared one), to be filled band by band; nothing
+    // when the renderer cannot.
+    std::optional<Upload> begin_upload(std::size_t index, Renderer& renderer) {
+        const Page& page = pages[index];
+        if (auto sheet = take_slot(page))
+            return Upload{index, std::move(sheet), {}, 0, 0};
+        const std::uint32_t handle = renderer.create_blank_texture(page.width, page.height);
+        if (handle == 0)
+            return std::nullopt;
+        auto sheet = std::make_shared<Texture>();
+        sheet->name = page.file;
+        sheet->width = sheet->page_width = page.width;
+        sheet->height = sheet->page_height = page.height;
+        sheet->handle = handle;
+        sheet->owner = &renderer;
+        return Upload{index, std::move(sheet), {}, 0, 0};
+    }
+
+    // Whether the page's decode is over with every band taken.
+    bool drained(const Page& page) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return page.load == Load::done && page.bands.empty();
+    }
+
+    // Uploads up to `bytes` of the page's decoded rows (one row at least), waiting for the
+    // loader if `wait`, and lets each band go once it is up. True when the upload is over:
+    // the page is on the GPU, or (its decode failed) not.
+    bool feed(Upload& up, std::size_t bytes, bool wait, Renderer& renderer) {
+        Page& page = pages[up.page];
+        const std::size_t row_bytes = std::size_t(page.width) * 4;
+        bool freed = false, any = false, broken = false;
+        auto let_go = [&] {
+            if (!up.band.pixels.empty()) {
+                std::vector<std::uint8_t>().swap(up.band.pixels);
+                freed = true;
+            }
+        };
+        while (up.next_row < page.height && (bytes >= row_bytes || !any)) {
+            if (up.band_row >= up.band.rows) {
+                let_go();
+                up.band = Band();
+                up.band_row = 0;
+                if (!next_band(page, up.band, wait)) {
+                    broken = drained(page); // over, short of rows: the decode failed
+                    break;
+                }
+                if (up.band.y != up.next_row || up.band.rows <= 0) {
+                    broken = true;
+                    break;
+                }
+            }
+            const int n = int(std::min<std::size_t>(std::size_t(up.band.rows - up.band_row),
+                                                    std::max<std::size_t>(1, bytes / row_bytes)));
+            renderer.update_texture(up.sheet->handle, page.width, up.next_row, n,
+                                    &up.band.pixels[std::size_t(up.band_row) * row_bytes]);
+            up.band_row += n;
+            up.next_row += n;
+            bytes -= std::min(bytes, std::size_t(n) * row_bytes);
+            any = true;
+        }
+        if (up.band_row >= up.band.rows)
+            let_go();
+#ifdef __GLIBC__
+        // Freed bands sit inside the heap; only a trim hands their pages back to the system.
+        if (freed)
+            malloc_trim(0);
+#endif
+        if (!broken && up.next_row < page.height)
+            return false;
+        if (!broken)
+            wait_for_end(page); // the loader marks the end just after the last band
+        if (finish_load(page) && !broken) {
+            page.texture = up.sheet;
+            touch(up.sheet);
+        }
+        return true;
+    }
+
+    // The loader marks a decode's end after its last band; waits for that.
+    void wait_for_end(Page& page) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return page.load != Load::decoding; });
+    }
+
+    // Claims the page for a decode on the game thread, if the loader has not begun it.
+    bool claim(Page& page) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (page.load != Load::idle)
+            return false;
+        page.wanted = false;
+        page.load = Load::decoding;
+        return true;
     }
 
     // Of the pages `file` is on, the current one, else one still on the GPU, else the first.
@@ -409,7 +599,36 @@ TextureCache::Atlas& TextureCache::atlas() {
         });
         it = on.empty() ? atlas_->frames.erase(it) : std::next(it);
     }
+    make_shared_slot(*atlas_);
     return *atlas_;
+}
+
+// The texture the big pages share, made now, with the table: as large as the largest of them.
+void TextureCache::make_shared_slot(Atlas& a) {
+    a.slot_bytes = slot_bytes_;
+    Renderer& renderer = Director::instance().renderer();
+    if (!renderer.needs_pixels())
+        return;
+    for (const Atlas::Page& page : a.pages)
+        if (a.shares_slot(page)) {
+            a.slot_w = std::max(a.slot_w, page.width);
+            a.slot_h = std::max(a.slot_h, page.height);
+        }
+    if (a.slot_w == 0)
+        return;
+    const std::uint32_t handle = renderer.create_blank_texture(a.slot_w, a.slot_h);
+    if (handle == 0)
+        return;
+    a.slot = std::make_shared<Texture>();
+    a.slot->name = "shared page";
+    a.slot->width = a.slot->page_width = a.slot_w;
+    a.slot->height = a.slot->page_height = a.slot_h;
+    a.slot->handle = handle;
+    a.slot->owner = &renderer;
+}
+
+void TextureCache::set_shared_slot_bytes(std::size_t bytes) {
+    slot_bytes_ = bytes;
 }
 
 std::string TextureCache::atlas_page(const std::string& file) {
@@ -456,67 +675,21 @@ void TextureCache::pump(std::size_t bytes) {
     Atlas& a = *atlas_;
     a.evict();
     Renderer& renderer = Director::instance().renderer();
-    while (bytes > 0) {
-        if (!a.upload) {
-            // The first prefetched page the loader has ready; those it could not decode are
-            // left to the screen that asks for them (which logs them).
-            bool started = false;
-            for (auto it = a.waiting.begin(); it != a.waiting.end() && !started;) {
-                Atlas::Page& page = a.pages[*it];
-                Image image;
-                bool ok = false;
-                if (!a.take_if_ready(page, image, ok)) {
-                    ++it;
-                    continue;
-                }
+    if (!a.upload) {
+        // The first prefetched page the loader has begun.
+        for (auto it = a.waiting.begin(); it != a.waiting.end(); ++it)
+            if (a.started(a.pages[*it])) {
                 const std::size_t index = *it;
-                it = a.waiting.erase(it);
-                if (!ok)
-                    continue;
-                const std::uint32_t handle = renderer.create_blank_texture(page.width, page.height);
-                if (handle == 0)
-                    continue;
-                auto sheet = std::make_shared<Texture>();
-                sheet->name = page.file;
-                sheet->width = sheet->page_width = page.width;
-                sheet->height = sheet->page_height = page.height;
-                sheet->handle = handle;
-                sheet->owner = &renderer;
-                a.upload = Atlas::Upload{index, std::move(sheet), std::move(image), 0};
-                started = true;
+                a.waiting.erase(it);
+                a.upload = a.begin_upload(index, renderer);
+                if (!a.upload)
+                    a.finish_load(a.pages[index]); // left to the screen that asks for it
+                break;
             }
-            if (!started)
-                return;
-        }
-        Atlas::Upload& up = *a.upload;
-        const std::size_t row_bytes = std::size_t(up.image.width) * 4;
-        const int rows = int(std::clamp<std::size_t>(bytes / row_bytes, 1,
-                                                     std::size_t(up.image.height - up.next_row)));
-        finish_rows(rows);
-        bytes = bytes > std::size_t(rows) * row_bytes ? bytes - std::size_t(rows) * row_bytes : 0;
     }
-}
-
-// Copies up to `rows` more rows of the page being uploaded; when it is whole, it is on the GPU
-// and its pixels are let go.
-void TextureCache::finish_rows(int rows) {
-    Atlas& a = *atlas_;
-    Atlas::Upload& up = *a.upload;
-    const std::size_t row_bytes = std::size_t(up.image.width) * 4;
-    rows = std::min(rows, up.image.height - up.next_row);
-    Director::instance().renderer().update_texture(up.sheet->handle, up.image.width, up.next_row,
-                                                   rows,
-                                                   &up.image.rgba[std::size_t(up.next_row) *
-                                                                  row_bytes]);
-    up.next_row += rows;
-    if (up.next_row < up.image.height)
-        return;
-    a.pages[up.page].texture = up.sheet;
-    a.touch(up.sheet);
-    a.upload.reset();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    // A decode that fails is left to the screen that asks for the page (which logs it).
+    if (a.upload && a.feed(*a.upload, bytes, false, renderer))
+        a.upload.reset();
 }
 
 std::size_t TextureCache::resident_pages() const {
@@ -551,30 +724,57 @@ std::shared_ptr<Texture> TextureCache::from_atlas(const std::string& file) {
         return alive;
 
     std::shared_ptr<Texture> sheet = page.texture.lock();
-    if (!sheet && a.upload && a.upload->page == frame.page) {
-        // Half way up: the rest goes now.
-        finish_rows(a.upload->image.height);
+    if (!sheet && !Director::instance().renderer().needs_pixels()) {
+        // Sizes are all a renderer without pixels needs: the page is checked, not decoded.
+        Image size_only;
+        size_only.width = page.width;
+        size_only.height = page.height;
+        if (page_looks_whole(page.file, page.width, page.height))
+            page.texture = sheet = upload(page.file, size_only);
+    } else if (!sheet) {
+        // Not there yet: whatever the loader has not done is done now.
+        Renderer& renderer = Director::instance().renderer();
+        std::erase(a.waiting, frame.page);
+        if (a.upload && a.upload->page == frame.page) {
+            a.feed(*a.upload, SIZE_MAX, true, renderer);
+            a.upload.reset();
+        } else if (a.claim(page)) {
+            if (auto up = a.begin_upload(frame.page, renderer)) {
+                const bool ok = a.decode_page(page, [&](Atlas::Band&& band) {
+                    if (band.y != up->next_row)
+                        return false;
+                    renderer.update_texture(up->sheet->handle, page.width, band.y, band.rows,
+                                            band.pixels.data());
+                    up->next_row += band.rows;
+                    return true;
+                });
+#ifdef __GLIBC__
+                malloc_trim(0);
+#endif
+                {
+                    std::lock_guard<std::mutex> lock(a.mutex);
+                    page.load = Atlas::Load::done;
+                    page.failed = !ok || up->next_row != page.height;
+                }
+                if (a.finish_load(page)) {
+                    page.texture = up->sheet;
+                    a.touch(up->sheet);
+                }
+            } else {
+                a.finish_load(page);
+            }
+        } else if (auto up = a.begin_upload(frame.page, renderer)) {
+            a.feed(*up, SIZE_MAX, true, renderer); // the loader is on it: take its bands
+        } else {
+            a.wait_for_end(page);
+            a.finish_load(page);
+        }
         sheet = page.texture.lock();
     }
     if (!sheet) {
-        std::erase(a.waiting, frame.page);
-        Renderer& renderer = Director::instance().renderer();
-        Image image;
-        bool ok;
-        if (renderer.needs_pixels()) {
-            ok = a.take(page, image);
-        } else {
-            ok = page_looks_whole(page.file, page.width, page.height);
-            image.width = page.width;
-            image.height = page.height;
-        }
-        if (!ok) {
-            log("missing asset: %s", page.file.c_str());
-            page.broken = true;
-            return nullptr;
-        }
-        sheet = upload(page.file, image);
-        page.texture = sheet;
+        log("missing asset: %s", page.file.c_str());
+        page.broken = true;
+        return nullptr;
     }
     a.touch(sheet);
     auto texture = std::make_shared<Texture>();
@@ -583,13 +783,14 @@ std::shared_ptr<Texture> TextureCache::from_atlas(const std::string& file) {
     texture->offset = frame.offset;
     texture->width = int(frame.full.width);
     texture->height = int(frame.full.height);
-    texture->page_width = page.width;
-    texture->page_height = page.height;
+    // A page in the shared texture is drawn from its top-left corner.
+    texture->page_width = sheet->page_width;
+    texture->page_height = sheet->page_height;
     texture->handle = sheet->handle;
     if (page.has_white) {
         texture->has_white = true;
-        texture->white_uv = {page.white.mid_x() / float(page.width),
-                             page.white.mid_y() / float(page.height)};
+        texture->white_uv = {page.white.mid_x() / float(sheet->page_width),
+                             page.white.mid_y() / float(sheet->page_height)};
     }
     texture->page = std::move(sheet);
     framed_[key] = texture;
@@ -640,6 +841,8 @@ std::size_t TextureCache::size() const {
 }
 
 void TextureCache::clear() {
+    kept_bytes_ = kKeptBytes;
+    slot_bytes_ = kSharedSlotBytes;
     atlas_.reset();
     framed_.clear();
     textures_.clear();

@@ -246,6 +246,59 @@ TEST_F(AtlasTest, PictureAskedForHalfWayUpFinishesItsPageAtOnce) {
     EXPECT_EQ(renderer.bands.size(), 2u);
 }
 
+TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
+    RecordingRenderer& renderer = use_renderer(true);
+    // A second page, 80 x 30, holding c.png at (2, 2); the shared texture is then 80 x 40.
+    engine::Image other;
+    other.width = 80;
+    other.height = 30;
+    other.rgba.assign(std::size_t(80) * 30 * 4, 0);
+    const engine::Image c = velmora::test::pattern_image(12, 12, 9);
+    for (int y = 0; y < 12; ++y)
+        std::copy_n(&c.rgba[std::size_t(y) * 12 * 4], 12 * 4,
+                    &other.rgba[(std::size_t(2 + y) * 80 + 2) * 4]);
+    write_png("other.png", other);
+    velmora::test::write_text(assets_.file("atlas.txt"),
+                              std::string(kTable) + "other.png\tother.png\t0\t0\t80\t30\n"
+                                                    "c.png\tother.png\t2\t2\t12\t12\n");
+    cache().set_shared_slot_bytes(0); // every page shares
+    auto b = cache().get("b.png");
+    // The shared texture is made with the table; the page goes into it.
+    ASSERT_EQ(renderer.uploads.size(), 1u);
+    EXPECT_EQ(renderer.uploads[0].width, 80);
+    EXPECT_EQ(renderer.uploads[0].height, 40);
+    const std::uint32_t shared = b->handle;
+    EXPECT_EQ(b->page_width, 80);
+    EXPECT_EQ(b->page_height, 40);
+    EXPECT_EQ(b->frame, kFrameB);
+
+    // While b is shown, the other page gets a texture of its own.
+    auto c_own = cache().get("c.png");
+    EXPECT_NE(c_own->handle, shared);
+    EXPECT_EQ(renderer.uploads.size(), 2u);
+    EXPECT_EQ(c_own->page_width, 80);
+    EXPECT_EQ(c_own->page_height, 30);
+    c_own.reset();
+    cache().set_kept_bytes(0);
+    cache().pump();
+
+    // Once b's page is unused, the other page takes the shared texture: nothing new is made.
+    b.reset();
+    auto c_shared = cache().get("c.png");
+    EXPECT_EQ(c_shared->handle, shared);
+    EXPECT_EQ(renderer.uploads.size(), 2u);
+    EXPECT_EQ(c_shared->page_height, 40);
+    EXPECT_FLOAT_EQ(c_shared->placement({12, 12}).v1, 14.0f / 40.0f);
+    for (int y = 0; y < 30; ++y)
+        EXPECT_TRUE(std::equal(&other.rgba[std::size_t(y) * 80 * 4],
+                               &other.rgba[std::size_t(y + 1) * 80 * 4],
+                               &renderer.uploads[0].rgba[std::size_t(y) * 80 * 4]))
+            << "row " << y;
+    EXPECT_EQ(std::count(renderer.destroyed_textures.begin(), renderer.destroyed_textures.end(),
+                         shared),
+              0);
+}
+
 TEST_F(AtlasTest, PrefetchDoesNothingWithoutPixelsOrForNamesOffThePages) {
     RecordingRenderer& renderer = use_renderer(false);
     cache().prefetch("a.png");
@@ -294,8 +347,13 @@ TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
         EXPECT_TRUE(a->frame.size.width == 0.0f || a->frame == engine::Rect(0, 0, 20, 10));
         EXPECT_EQ(cache().atlas_page("a.png"), "");
         if (c.pixels) {
-            ASSERT_FALSE(renderer.uploads.empty());
-            EXPECT_EQ(renderer.uploads[0].rgba, a_.rgba);
+            // a's own file went up; a page texture begun before the damage showed is gone.
+            EXPECT_TRUE(std::any_of(renderer.uploads.begin(), renderer.uploads.end(),
+                                    [&](const engine::Image& up) { return up.rgba == a_.rgba; }));
+            for (const auto& [handle, index] : renderer.blank_handles)
+                EXPECT_EQ(std::count(renderer.destroyed_textures.begin(),
+                                     renderer.destroyed_textures.end(), handle),
+                          1);
         }
     }
 }

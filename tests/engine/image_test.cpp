@@ -80,6 +80,41 @@ TEST(Image, OversizeHeaderIsRefusedBeforeDecoding) {
     EXPECT_EQ(error.find("limit"), std::string::npos) << error;
 }
 
+// Rows handed over a band at a time, in order, each band final when told; a sink may stop.
+TEST(Image, DecodesIntoBandsAndStopsWhenTheSinkSaysSo) {
+    const Image source = pattern_image(5, 7, 3);
+    const auto png = png_of(source);
+    class Bands final : public engine::RowSink {
+    public:
+        bool start(int w, int h) override {
+            width = w;
+            pixels.assign(std::size_t(w) * h * 4, 0);
+            return true;
+        }
+        std::uint8_t* row(int y) override { return &pixels[std::size_t(y) * width * 4]; }
+        bool rows_done(int end) override {
+            ends.push_back(end);
+            return end < stop_after;
+        }
+        int width = 0, stop_after = 1000;
+        std::vector<std::uint8_t> pixels;
+        std::vector<int> ends;
+    };
+    Bands bands;
+    bands.band_rows = 3;
+    ASSERT_TRUE(engine::decode_image_into(png.data(), png.size(), bands));
+    EXPECT_EQ(bands.ends, (std::vector<int>{3, 6, 7}));
+    EXPECT_EQ(bands.pixels, source.rgba);
+
+    Bands stopping;
+    stopping.band_rows = 3;
+    stopping.stop_after = 6;
+    std::string error;
+    EXPECT_FALSE(engine::decode_image_into(png.data(), png.size(), stopping, &error));
+    EXPECT_EQ(stopping.ends, (std::vector<int>{3, 6}));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(Image, CorruptOrTruncatedDataFails) {
     const auto png = png_of(pattern_image(32, 32));
     const std::vector<std::uint8_t> cases[] = {

@@ -26,6 +26,23 @@ struct Image {
 // Decodes a PNG from memory. Returns false, with a reason, for anything else, corrupt data, or
 // an image over kMaxImageSide or kMaxImagePixels.
 bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::string* error = nullptr);
+// Where decode_image_into() puts the rows: told the size once, asked where each row goes
+// (width * 4 bytes, RGBA), and told as each run of `band_rows` rows is final, so a caller can
+// hand them on and let them go while the rest is still being decoded.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // False refuses the picture (decoding fails).
+    virtual bool start(int width, int height) = 0;
+    virtual std::uint8_t* row(int y) = 0;
+    // Rows above `end` are final. False stops decoding (it then fails).
+    virtual bool rows_done(int end) = 0;
+    // Rows a band; 0 gives every row at once. Interlaced files are always given whole.
+    int band_rows = 0;
+};
+// decode_image(), into a sink.
+bool decode_image_into(const std::uint8_t* data, std::size_t size, RowSink& sink,
+                       std::string* error = nullptr);
 // Reads only the width and height from the file's header.
 bool read_image_size(const std::uint8_t* data, std::size_t size, int& width, int& height);
 // Encodes RGBA (or RGB when !with_alpha) PNG bytes.

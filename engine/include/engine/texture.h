@@ -67,7 +67,7 @@ struct Texture {
 // (logged once, as a missing asset), come from their single files.
 //
 // Pages live while a picture uses them, and after that among the kept pages (the most recently
-// used first, up to kKeptBytes). prefetch() readies a page before a screen asks for it: the
+// used first, up to kKeptBytes). Pages over kSharedSlotBytes take turns in one shared texture. prefetch() readies a page before a screen asks for it: the
 // loader thread decodes it and pump(), called once a frame, uploads it a band of rows at a time,
 // so neither a screen change nor any single frame pays for a whole page.
 class TextureCache {
@@ -84,8 +84,8 @@ public:
     bool is_missing(const std::string& file) const;
     // Cached single files and pictures of atlas pages still in use.
     std::size_t size() const;
-    // Drops every cached texture (those still held by sprites stay alive) and forgets the
-    // atlas table (it is read again from the asset folder at the next get).
+    // Drops every cached texture (those still held by sprites stay alive), forgets the atlas
+    // table (it is read again from the asset folder at the next get) and restores the budgets.
     void clear();
     // Reads the asset folder's atlas table and, when the renderer needs pixels, starts the
     // loader thread; the first get() does it, so call it earlier only to start sooner.
@@ -100,20 +100,30 @@ public:
     void pump(std::size_t bytes = kUploadBytesPerFrame);
     // How many bytes of unused pages stay on the GPU (kKeptBytes unless set).
     void set_kept_bytes(std::size_t bytes);
+    // Pages over this many bytes share one texture (kSharedSlotBytes unless set); takes
+    // effect when the table is next read.
+    void set_shared_slot_bytes(std::size_t bytes);
     // Pages on the GPU (in use or kept) and their bytes.
     std::size_t resident_pages() const;
     std::size_t resident_bytes() const;
 
+    // Pages larger than this (the activities' own) share one texture, made with the table and
+    // kept: a big texture is slow to make, and only one activity is open at a time.
+    static constexpr std::size_t kSharedSlotBytes = std::size_t(10) << 20;
     // Unused pages stay on the GPU up to this many bytes, the most recently used first.
     static constexpr std::size_t kKeptBytes = std::size_t(24) << 20;
     // A frame uploads this much of a prefetched page.
     static constexpr std::size_t kUploadBytesPerFrame = std::size_t(3) << 20;
+    // Pages are decoded in bands of about this size, each let go once it is up; the loader
+    // stays at most kQueuedBytes of bands ahead of the upload.
+    static constexpr std::size_t kBandBytes = std::size_t(512) << 10;
+    static constexpr std::size_t kQueuedBytes = std::size_t(4) << 20;
 
 private:
     struct Atlas;
     Atlas& atlas();
     std::shared_ptr<Texture> from_atlas(const std::string& file);
-    void finish_rows(int rows);
+    void make_shared_slot(Atlas& atlas);
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, std::weak_ptr<Texture>> framed_; // by "PAGE/NAME"
@@ -121,6 +131,7 @@ private:
     std::shared_ptr<Texture> placeholder_;
     std::shared_ptr<Atlas> atlas_;
     std::size_t kept_bytes_ = kKeptBytes;
+    std::size_t slot_bytes_ = kSharedSlotBytes;
 };
 
 } // namespace engine
