@@ -40,6 +40,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -400,7 +401,8 @@ struct SideBySide {
 
 constexpr int kReplayFrames = 300;
 
-// The same quads drawn by the engine's renderer, by the hand-written loop and by SDL_Renderer.
+// The same quads drawn by the engine's renderer, by the hand-written loop and by SDL_Renderer,
+// in alternating rounds (so a slow spell of the machine falls on all three alike).
 SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
     SideBySide out;
     out.commands = int(list.commands().size());
@@ -410,16 +412,6 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-
-    // Warm each path once, then time kReplayFrames frames.
-    tap.inner().render(list, pass);
-    glFinish();
-    auto start = Clock::now();
-    for (int i = 0; i < kReplayFrames; ++i) {
-        tap.inner().render(list, pass);
-        glFinish();
-    }
-    out.engine_ms = ms_since(start) / kReplayFrames;
 
     // Handle 0 is the renderer's plain white picture.
     GLuint white = 0;
@@ -431,21 +423,8 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
     for (engine::DrawCommand& c : commands)
         if (c.texture == 0 || !tap.sizes.count(c.texture))
             c.texture = white;
-    {
-        bench::GlLoop loop;
-        if (loop.init(list.quad_count())) {
-            loop.draw(list.vertices().data(), list.quad_count(), commands.data(), commands.size(),
-                      w, h);
-            glFinish();
-            start = Clock::now();
-            for (int i = 0; i < kReplayFrames; ++i) {
-                loop.draw(list.vertices().data(), list.quad_count(), commands.data(),
-                          commands.size(), w, h);
-                glFinish();
-            }
-            out.loop_ms = ms_since(start) / kReplayFrames;
-        }
-    }
+    bench::GlLoop loop;
+    const bool loop_ok = loop.init(list.quad_count());
 
     // SDL_Renderer gets its own context on the same window and copies of the same pictures.
     std::map<GLuint, std::vector<std::uint8_t>> pixels;
@@ -457,12 +436,15 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
         if (read_texture(c.texture, size.first, size.second, pixels[c.texture]))
             sizes[c.texture] = size;
     }
-    glDeleteTextures(1, &white);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl)
+        std::printf("SDL_Renderer: %s\n", SDL_GetError());
+    std::map<GLuint, SDL_Texture*> textures;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
     if (sdl) {
-        std::map<GLuint, SDL_Texture*> textures;
         for (auto& [name, bytes] : pixels) {
             if (!sizes.count(name))
                 continue;
@@ -475,8 +457,6 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
             textures[name] = t;
         }
         // Design points (origin bottom left) to window pixels (origin top left).
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
         const float sx = float(w) / 768.0f, sy = float(h) / 1024.0f;
         for (const engine::Vertex& v : list.vertices()) {
             SDL_Vertex s;
@@ -489,33 +469,64 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
         for (int q = 0; q < int(list.quad_count()); ++q)
             for (int k : {0, 1, 2, 2, 3, 0})
                 indices.push_back(q * 4 + k);
-        auto draw = [&] {
-            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-            SDL_RenderClear(sdl);
-            for (const engine::DrawCommand& c : commands) {
-                SDL_Texture* t = textures.count(c.texture) ? textures[c.texture] : nullptr;
-                if (t)
-                    SDL_SetTextureBlendMode(t, c.blend == engine::BlendFunc::additive()
-                                                   ? SDL_BLENDMODE_ADD
-                                                   : SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(sdl, t, vertices.data(), int(vertices.size()),
-                                   indices.data() + c.first_quad * 6, int(c.quad_count * 6));
-            }
-            SDL_RenderFlush(sdl);
-            glFinish();
-        };
-        draw();
-        start = Clock::now();
-        for (int i = 0; i < kReplayFrames; ++i)
-            draw();
-        out.sdl_ms = ms_since(start) / kReplayFrames;
-        for (auto& [name, t] : textures)
-            SDL_DestroyTexture(t);
-        SDL_DestroyRenderer(sdl);
-    } else {
-        std::printf("SDL_Renderer: %s\n", SDL_GetError());
     }
+
+    auto engine_frame = [&] {
+        SDL_GL_MakeCurrent(window, context);
+        tap.inner().render(list, pass);
+        glFinish();
+    };
+    auto loop_frame = [&] {
+        SDL_GL_MakeCurrent(window, context);
+        loop.draw(list.vertices().data(), list.quad_count(), commands.data(), commands.size(), w,
+                  h);
+        glFinish();
+    };
+    auto sdl_frame = [&] {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const engine::DrawCommand& c : commands) {
+            SDL_Texture* t = textures.count(c.texture) ? textures[c.texture] : nullptr;
+            if (t)
+                SDL_SetTextureBlendMode(t, c.blend == engine::BlendFunc::additive()
+                                               ? SDL_BLENDMODE_ADD
+                                               : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(sdl, t, vertices.data(), int(vertices.size()),
+                               indices.data() + c.first_quad * 6, int(c.quad_count * 6));
+        }
+        SDL_RenderFlush(sdl);
+        glFinish();
+    };
+    // Each path warmed once, then kRounds rounds of kReplayFrames / kRounds frames each.
+    constexpr int kRounds = 15;
+    auto timed = [&](const std::function<void()>& frame, double& total) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kReplayFrames / kRounds; ++i)
+            frame();
+        total += ms_since(start);
+    };
+    engine_frame();
+    if (loop_ok)
+        loop_frame();
+    if (sdl)
+        sdl_frame();
+    for (int round = 0; round < kRounds; ++round) {
+        timed(engine_frame, out.engine_ms);
+        if (loop_ok)
+            timed(loop_frame, out.loop_ms);
+        if (sdl)
+            timed(sdl_frame, out.sdl_ms);
+    }
+    out.engine_ms /= kReplayFrames;
+    out.loop_ms /= kReplayFrames;
+    out.sdl_ms /= kReplayFrames;
+
+    for (auto& [name, t] : textures)
+        SDL_DestroyTexture(t);
+    if (sdl)
+        SDL_DestroyRenderer(sdl);
     SDL_GL_MakeCurrent(window, context);
+    glDeleteTextures(1, &white);
     return out;
 }
 

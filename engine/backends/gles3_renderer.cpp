@@ -357,7 +357,9 @@ void Gles3Renderer::render(const DrawList& list, const RenderPass& pass) {
         return;
     glViewport(0, 0, w, h);
     glClearColor(pass.clear[0], pass.clear[1], pass.clear[2], pass.clear[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Depth and stencil are never tested (2D, drawn in order): clearing them would only cost
+    // fill. Their contents need not survive the frame either.
+    glClear(GL_COLOR_BUFFER_BIT);
 
     const auto& vertices = list.vertices();
     const auto& commands = list.commands();
