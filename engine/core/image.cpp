@@ -109,6 +109,17 @@ bool read_png(png_structp png, png_infop info, RowSink& sink, std::vector<png_by
     return true;
 }
 
+// libpng reports a corrupt file by jumping back here; this frame holds no locals the jump
+// could leave stale.
+bool read_png_guarded(png_structp png, png_infop info, RowSink& sink, std::vector<png_bytep>& rows,
+                      const std::string& message, std::string* error) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        set_error(error, "corrupt image: " + message);
+        return false;
+    }
+    return read_png(png, info, sink, rows, error);
+}
+
 // A whole picture in one buffer.
 class WholeImage final : public RowSink {
 public:
@@ -166,11 +177,7 @@ bool decode_image_into(const std::uint8_t* data, std::size_t size, RowSink& sink
         return false;
     }
     png_set_read_fn(png, &in, read_png_bytes);
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0)
-        ok = read_png(png, info, sink, rows, error);
-    else
-        set_error(error, "corrupt image: " + in.message);
+    const bool ok = read_png_guarded(png, info, sink, rows, in.message, error);
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
 }

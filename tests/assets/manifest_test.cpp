@@ -147,8 +147,9 @@ TEST_F(Assets, ItemsOfOneCategoryShareOneCanvas) {
         auto end = key.find_first_not_of("0123456789", digit);
         key.replace(digit, end - digit, "#");
         auto [it, fresh] = first.emplace(key, std::pair{e.width, e.height});
-        if (!fresh && key.find("_Use") != std::string::npos)
+        if (!fresh && key.find("_Use") != std::string::npos) {
             EXPECT_EQ(it->second, (std::pair{e.width, e.height})) << e.name;
+        }
     }
 }
 
@@ -178,8 +179,11 @@ TEST_F(Audio, EverySoundDecodesToSomethingAudible) {
         for (Uint32 i = 0; i < c->alen / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
         EXPECT_GT(peak, 3000) << e.name << " is silent";
         double seconds = c->alen / (44100.0 * 2 * 2);
-        if (e.kind == "music") EXPECT_GT(seconds, 15.0) << e.name;
-        if (e.kind == "sound") EXPECT_LT(seconds, 5.0) << e.name;
+        if (e.kind == "music") {
+            EXPECT_GT(seconds, 15.0) << e.name;
+        } else {
+            EXPECT_LT(seconds, 5.0) << e.name;
+        }
         Mix_FreeChunk(c);
     }
 }

@@ -3,6 +3,7 @@
 #include "paint.h"
 
 #include <lame.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,7 +263,8 @@ namespace {
 // Runs espeak-ng with a fixed argument vector and collects the WAV it writes to stdout.
 bool run_espeak(const std::string& words, std::vector<unsigned char>& wav) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    // close-on-exec, so the speakers started by other workers do not hold this pipe open
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
@@ -328,13 +330,31 @@ Samples resample(const Samples& in, int from) {
     return out;
 }
 
+// espeak-ng now and then renders the same words a little differently; keep the rendering
+// two runs agree on, so that every build writes the same bytes.
+bool agreed_espeak(const std::string& words, std::vector<unsigned char>& wav) {
+    std::vector<std::vector<unsigned char>> seen;
+    for (int run = 0; run < 5; ++run) {
+        std::vector<unsigned char> w;
+        if (!run_espeak(words, w)) return false;
+        for (const auto& earlier : seen)
+            if (earlier == w) {
+                wav = std::move(w);
+                return true;
+            }
+        seen.push_back(std::move(w));
+    }
+    wav = std::move(seen.front());
+    return true;
+}
+
 } // namespace
 
 Samples spoken(const std::string& words, unsigned seed) {
     std::vector<unsigned char> wav;
     Samples voice;
     int rate = 0;
-    if (!run_espeak(words, wav) || !parse_wav(wav, voice, rate)) {
+    if (!agreed_espeak(words, wav) || !parse_wav(wav, voice, rate)) {
         std::cerr << "assetgen: warning: espeak-ng is not available; \"" << words
                   << "\" becomes a jingle\n";
         Samples s = silence(0.8);
