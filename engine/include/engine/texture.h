@@ -67,9 +67,10 @@ struct Texture {
 // (logged once, as a missing asset), come from their single files.
 //
 // Pages live while a picture uses them, and after that among the kept pages (the most recently
-// used first, up to kKeptBytes). Pages over kSharedSlotBytes take turns in one shared texture. prefetch() readies a page before a screen asks for it: the
-// loader thread decodes it and pump(), called once a frame, uploads it a band of rows at a time,
-// so neither a screen change nor any single frame pays for a whole page.
+// used first, up to kKeptBytes); pages over kSharedSlotBytes take turns in one shared texture.
+// prefetch() readies a page before a screen asks for it: the loader thread decodes it and
+// pump(), called once a frame, uploads it a band of rows at a time, so neither a screen change
+// nor any single frame pays for a whole page.
 class TextureCache {
 public:
     TextureCache();
