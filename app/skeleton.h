@@ -27,6 +27,10 @@ struct Layout {
 };
 // Asks the director (the title screen and the panels do this at every use).
 Layout current_layout();
+// The factors a screen keeps of its own (its win_size, scale_x and scale_y).
+template <class Screen> Layout layout_of(const Screen& s) {
+    return {s.win_size, s.scale_x, s.scale_y};
+}
 
 // A touch's view location converted to scene coordinates: x stays, y becomes 1024 - y.
 engine::Vec2 scene_point(const engine::Touch& touch);

@@ -1,5 +1,7 @@
 #include "desktop/options.h"
 
+#include "engine/files.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -28,14 +30,6 @@ bool parse_size(std::string_view text, int& w, int& h) {
     return true;
 }
 
-std::string default_writable_dir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/velmora";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/velmora";
-    return "velmora-data";
-}
-
 // Defaults that depend on the mode, once every option is known.
 void complete(HostOptions& o) {
     if (!o.tour_dir.empty()) {
@@ -49,7 +43,7 @@ void complete(HostOptions& o) {
     if (o.asset_dir.empty())
         o.asset_dir = VELMORA_ASSET_DIR;
     if (o.writable_dir.empty())
-        o.writable_dir = o.tour_dir.empty() ? default_writable_dir() : o.tour_dir;
+        o.writable_dir = o.tour_dir.empty() ? engine::default_writable_dir() : o.tour_dir;
 }
 
 } // namespace

@@ -12,12 +12,8 @@ using Screen = Makeup_screen_playarea;
 using SpriteMember = engine::Sprite* Screen::*;
 using velmora::Column10;
 using velmora::Column5;
+using velmora::layout_of;
 using velmora::SlotRows;
-
-// The screen's layout factors as the shared helpers take them.
-inline velmora::Layout layout_of(const Screen& s) {
-    return {s.win_size, s.scale_x, s.scale_y};
-}
 
 // --- Set-up ------------------------------------------------------------------------------
 

@@ -124,21 +124,8 @@ void spa_screen_playarea::drag_shower(const SpaTool& tool) {
             stop_sounds();
         }
     }
-    if (!all_drops_at(1.0f) || mask->opacity() != 0)
-        return;
-    engine::log("water... drop....");
-    engine::Vec2 park = at(tool.park.x, tool.park.y);
-    (this->*tool.in_hand)->set_position(park);
-    if (this->*tool.follower)
-        (this->*tool.follower)->set_position(park);
-    tip->set_position(park);
-    put_back_on_tray(tool);
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
-    tool_using = 500;
-    tray_pulse(this->*tool.pulse_after);
-    complition_particle();
-    relock_for(unlock_delay);
+    if (all_drops_at(1.0f) && mask->opacity() == 0)
+        finish_shower(tool);
 }
 
 // The third shower wets the clean face: the shower itself, not its tip, meets the drops.
@@ -146,8 +133,12 @@ void spa_screen_playarea::drag_shower_3(const SpaTool& tool) {
     place_followers(tool);
     start_loop_sound("shower.mp3", true);
     grow_touched_drops(this->*tool.hit);
-    if (!all_drops_at(1.0f))
-        return;
+    if (all_drops_at(1.0f))
+        finish_shower(tool);
+}
+
+// Every drop full grown: the shower, its follower and its tip go back to the tray.
+void spa_screen_playarea::finish_shower(const SpaTool& tool) {
     engine::log("water... drop....");
     engine::Vec2 park = at(tool.park.x, tool.park.y);
     (this->*tool.in_hand)->set_position(park);

@@ -193,6 +193,7 @@ private:
     void drag_cream(const spa::SpaTool& tool);
     void drag_shower(const spa::SpaTool& tool);
     void drag_shower_3(const spa::SpaTool& tool);
+    void finish_shower(const spa::SpaTool& tool);
     void drag_towel(const spa::SpaTool& tool);
     void drag_cucumber(const spa::SpaTool& tool);
     void drag_remover(const spa::SpaTool& tool);

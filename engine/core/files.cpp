@@ -17,14 +17,6 @@ std::string& asset_dir_storage() {
     return dir;
 }
 
-std::string default_writable_dir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/velmora";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/velmora";
-    return "velmora-data";
-}
-
 std::string& writable_storage() {
     static std::string dir = default_writable_dir();
     return dir;
@@ -39,6 +31,14 @@ std::string join(const std::string& dir, const std::string& name) {
 }
 
 } // namespace
+
+std::string default_writable_dir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/velmora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/velmora";
+    return "velmora-data";
+}
 
 void set_asset_dir(const std::string& dir) {
     asset_dir_storage() = dir;

@@ -26,6 +26,19 @@ protected:
         scene->add_child(ColorLayer::create({40, 40, 40, 255}, 768, 1024), -1);
         return scene;
     }
+    // Texture `handle` drawn straight over the whole window; the frame read back.
+    engine::Image draw_over_window(std::uint32_t handle) {
+        engine::DrawList list;
+        const engine::Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFFu},
+                                        {768, 0, 1, 1, 0xFFFFFFFFu},
+                                        {768, 1024, 1, 0, 0xFFFFFFFFu},
+                                        {0, 1024, 0, 0, 0xFFFFFFFFu}};
+        list.add_quad(handle, engine::BlendFunc::normal(), quad);
+        renderer_->render(list, engine::RenderPass{});
+        engine::Image shot;
+        EXPECT_TRUE(renderer_->read_pixels(0, shot));
+        return shot;
+    }
 };
 
 TEST_F(RendererTest, NodesLandInTheirBoxes) {
@@ -163,15 +176,8 @@ TEST_F(RendererTest, DestroyedTexturesDrawAsWhiteAndUnknownTargetsAreRefused) {
     std::uint32_t handle = renderer_->create_texture(quadrants());
     renderer_->destroy_texture(handle);
     renderer_->destroy_texture(handle); // twice is harmless
-    engine::DrawList list;
-    const engine::Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFFu},
-                                    {768, 0, 1, 1, 0xFFFFFFFFu},
-                                    {768, 1024, 1, 0, 0xFFFFFFFFu},
-                                    {0, 1024, 0, 0, 0xFFFFFFFFu}};
-    list.add_quad(handle, engine::BlendFunc::normal(), quad);
-    renderer_->render(list, engine::RenderPass{});
-    engine::Image shot;
-    ASSERT_TRUE(renderer_->read_pixels(0, shot));
+    const engine::Image shot = draw_over_window(handle);
+    ASSERT_EQ(shot.width, kWindowW);
     EXPECT_EQ(shot.pixel(kWindowW / 2, kWindowH / 2), 0xFFFFFFFFu);
 
     engine::Image none;
@@ -183,18 +189,6 @@ TEST_F(RendererTest, DestroyedTexturesDrawAsWhiteAndUnknownTargetsAreRefused) {
 
 TEST_F(RendererTest, TextureFilledInBandsDrawsLikeOneUploadedWhole) {
     const engine::Image image = quadrants();
-    auto draw_whole_screen = [&](std::uint32_t handle) {
-        engine::DrawList list;
-        const engine::Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFFu},
-                                        {768, 0, 1, 1, 0xFFFFFFFFu},
-                                        {768, 1024, 1, 0, 0xFFFFFFFFu},
-                                        {0, 1024, 0, 0, 0xFFFFFFFFu}};
-        list.add_quad(handle, engine::BlendFunc::normal(), quad);
-        renderer_->render(list, engine::RenderPass{});
-        engine::Image shot;
-        EXPECT_TRUE(renderer_->read_pixels(0, shot));
-        return shot;
-    };
     const std::uint32_t whole = renderer_->create_texture(image);
     const std::uint32_t banded = renderer_->create_blank_texture(image.width, image.height);
     ASSERT_NE(banded, 0u);
@@ -203,8 +197,8 @@ TEST_F(RendererTest, TextureFilledInBandsDrawsLikeOneUploadedWhole) {
     for (int i = 0; i < 3; ++i)
         renderer_->update_texture(banded, image.width, cuts[i], cuts[i + 1] - cuts[i],
                                   &image.rgba[std::size_t(cuts[i]) * image.width * 4]);
-    const engine::Image expected = draw_whole_screen(whole);
-    const engine::Image got = draw_whole_screen(banded);
+    const engine::Image expected = draw_over_window(whole);
+    const engine::Image got = draw_over_window(banded);
     EXPECT_EQ(got.rgba, expected.rgba);
     EXPECT_EQ(got.pixel(kWindowW / 4, kWindowH / 4), expected.pixel(kWindowW / 4, kWindowH / 4));
     EXPECT_EQ(renderer_->create_blank_texture(0, 10), 0u);

@@ -144,9 +144,7 @@ protected:
     }
 
     void open_screen() {
-        h.run_scene(Screen::createScene());
-        h.frame();
-        s = h.running<Screen>();
+        s = h.open<Screen>();
         ASSERT_NE(s, nullptr);
         h.advance(0.5); // the category buttons slide in
     }
@@ -563,9 +561,7 @@ TEST_F(Dressup, VideoHandlerPlaysLocksAndCallsTheBridge) {
 
 // Picks items on the makeup screen until `count` have been applied there.
 void pick_makeup_items(Harness& h, int count) {
-    h.run_scene(Makeup_screen_playarea::createScene());
-    h.frame();
-    Makeup_screen_playarea* m = h.running<Makeup_screen_playarea>();
+    Makeup_screen_playarea* m = h.open<Makeup_screen_playarea>();
     ASSERT_NE(m, nullptr);
     engine::Vec2 p = finger_for(m->lence_tool->bounding_box());
     h.tap(p.x, p.y);

@@ -210,9 +210,7 @@ const CategoryCase& category(const std::string& name) {
 class Makeup : public ::testing::Test {
 protected:
     void open_screen() {
-        h.run_scene(Screen::createScene());
-        h.frame();
-        s = h.running<Screen>();
+        s = h.open<Screen>();
         ASSERT_NE(s, nullptr);
     }
     void tap(const engine::Node* n) {

@@ -54,10 +54,9 @@ TEST(MenusReview, ParkedVideoButtonsTakeNoTouchButOnScreenClickCallJavaAndLockEi
             ASSERT_NE(h.running<level_screen>(), nullptr);
             button = h.running<level_screen>()->video_button;
         } else {
-            h.run_scene(photo_view_playarea::createScene());
-            h.frame();
-            ASSERT_NE(h.running<photo_view_playarea>(), nullptr);
-            button = h.running<photo_view_playarea>()->video_menu;
+            auto* photo = h.open<photo_view_playarea>();
+            ASSERT_NE(photo, nullptr);
+            button = photo->video_menu;
         }
         ASSERT_NE(button, nullptr);
         h.advance(1.1);

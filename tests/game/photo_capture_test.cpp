@@ -67,9 +67,7 @@ protected:
         h.frame();
     }
     void open() {
-        h.run_scene(photo_view_playarea::createScene());
-        h.frame();
-        screen = h.running<photo_view_playarea>();
+        screen = h.open<photo_view_playarea>();
         ASSERT_NE(screen, nullptr);
     }
     std::string writable(const std::string& name) const { return h.writable_dir() + "/" + name; }

@@ -47,9 +47,7 @@ protected:
         h.frame();
     }
     void open() {
-        h.run_scene(photo_view_playarea::createScene());
-        h.frame();
-        screen = h.running<photo_view_playarea>();
+        screen = h.open<photo_view_playarea>();
         ASSERT_NE(screen, nullptr);
     }
     void tap_sprite(const engine::Node* n) {

@@ -48,6 +48,14 @@ public:
         return dynamic_cast<Screen*>(engine::Director::instance().running_screen());
     }
 
+    // Starts a fresh `Screen` and runs its first frame; the screen, or null when it did not
+    // come up.
+    template <class Screen> Screen* open() {
+        run_scene(Screen::createScene());
+        frame();
+        return running<Screen>();
+    }
+
     // Every trace line so far ("t kind ..."); mark() and since() to look at a stretch.
     const std::vector<std::string>& trace() const;
     std::size_t mark() const { return trace().size(); }

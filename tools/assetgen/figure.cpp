@@ -8,12 +8,6 @@
 
 namespace assetgen {
 
-namespace {
-
-// Face geometry in face units (y up, origin between the eyes).
-constexpr double kEyeX = 96.5, kEyeRx = 60, kEyeRy = 52;
-constexpr double kIrisR = 40, kIrisDy = -4;
-
 void face_path(cairo_t* cr) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, 0, 200);
@@ -23,6 +17,12 @@ void face_path(cairo_t* cr) {
     cairo_curve_to(cr, -215, 135, -125, 200, 0, 200);
     cairo_close_path(cr);
 }
+
+namespace {
+
+// Face geometry in face units (y up, origin between the eyes).
+constexpr double kEyeX = 96.5, kEyeRx = 60, kEyeRy = 52;
+constexpr double kIrisR = 40, kIrisDy = -4;
 
 void eye_path(cairo_t* cr, double side) { ellipse(cr, side * kEyeX, 0, kEyeRx, kEyeRy); }
 

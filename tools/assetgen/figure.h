@@ -18,6 +18,9 @@ inline constexpr Face kSpaFace{370.5, 705.0, 1.0};
 inline constexpr Face kMakeupFace{362.0, 675.0, 1.0};
 inline constexpr Face kDollFace{396.0, 918.0, 0.238};
 
+// The face's outline in face units (y up, origin between the eyes), as a new sub-path.
+void face_path(cairo_t* cr);
+
 // The layers a figure can be drawn with; a layer image draws exactly one of them.
 enum Layer : unsigned {
     L_BODY = 1u << 0,       // skin, face, clothes underneath; eye openings left empty

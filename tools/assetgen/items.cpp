@@ -1,5 +1,7 @@
 #include "items.h"
 
+#include "figure.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -506,12 +508,7 @@ void draw_hair(cairo_t* cr, int n, double lw) {
         }
     // clear the face, keeping the ears' top covered by nothing but the hair sides
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, 200);
-    cairo_curve_to(cr, 125, 200, 215, 135, 215, -10);
-    cairo_curve_to(cr, 215, -150, 120, -272, 0, -272);
-    cairo_curve_to(cr, -120, -272, -215, -150, -215, -10);
-    cairo_curve_to(cr, -215, 135, -125, 200, 0, 200);
-    cairo_close_path(cr);
+    face_path(cr);
     erase(cr);
     hair_fringe(cr, n);
     fill_vgrad(cr, lighter(c, 0.3), c, 230, 90);

@@ -18,7 +18,10 @@ std::string asset_path(const std::string& name);
 // is left of the name.
 std::string untrusted_asset_path(const std::string& name);
 
-// Where the game's picture goes ($XDG_DATA_HOME/velmora by default).
+// The writable folder when none is set: $XDG_DATA_HOME/velmora, else ~/.local/share/velmora,
+// else "velmora-data".
+std::string default_writable_dir();
+// Where the game's picture goes (default_writable_dir() until set).
 void set_writable_dir(const std::string& dir);
 // The folder where the game writes its picture (created on demand).
 const std::string& writable_dir();
