@@ -18,10 +18,6 @@ std::string item_image(const char* format, int n) {
     return name;
 }
 
-bool touched(const engine::Node* node, engine::Vec2 p) {
-    return node && node->bounding_box().contains(p);
-}
-
 void slide_five(Thumbs& thumbs, int first, float x, const Column5& ys, float seconds,
                 const Layout& l) {
     for (int i = 0; i < 5; ++i)

@@ -37,9 +37,6 @@ struct SlotRows {
 // The image name of item n: `format` with n in decimal in place of its %d.
 std::string item_image(const char* format, int n);
 
-// True when the scene point lies inside the node's bounding box (edges included).
-bool touched(const engine::Node* node, engine::Vec2 p);
-
 // Slides items first .. first + 4 to (x, ys[i]) in `seconds`.
 void slide_five(Thumbs& thumbs, int first, float x, const Column5& ys, float seconds,
                 const Layout& l);

@@ -17,18 +17,15 @@ engine::Vec2 scene_point(const engine::Touch& touch) {
     return {v.x, 1024.0f - v.y};
 }
 
-engine::Vec2 title_touch_point(const engine::Touch& touch) {
-    engine::Vec2 p = scene_point(touch);
-    if (isiphone5)
-        p.y += 30.0f;
-    return p;
+bool touched(const engine::Node* node, engine::Vec2 p) {
+    if (!node)
+        return false;
+    const engine::Size s = node->content_size();
+    return engine::Rect(0, 0, s.width, s.height).contains(node->to_node_space(p));
 }
 
-engine::Vec2 upper_half_touch_point(const engine::Touch& touch) {
-    engine::Vec2 p = scene_point(touch);
-    if (isiphone5 && p.y >= 512.0f)
-        p.y += 44.0f;
-    return p;
+engine::Vec2 point_in(const engine::Node& parent, engine::Vec2 p) {
+    return parent.to_node_space(p);
 }
 
 void apply_squash(engine::Layer& screen, float k, engine::Sprite* background) {
@@ -41,6 +38,10 @@ void apply_squash(engine::Layer& screen, float k, engine::Sprite* background) {
 
 void set_dispatch(bool on) {
     engine::Director::instance().event_dispatcher().set_enabled(on);
+}
+
+void lock_dispatch(engine::Node& screen) {
+    engine::Director::instance().event_dispatcher().lock(&screen);
 }
 
 void switch_on_input(engine::Layer& screen) {

@@ -34,10 +34,13 @@ template <class Screen> Layout layout_of(const Screen& s) {
 
 // A touch's view location converted to scene coordinates: x stays, y becomes 1024 - y.
 engine::Vec2 scene_point(const engine::Touch& touch);
-// The title's correction: y + 30 when isiphone5.
-engine::Vec2 title_touch_point(const engine::Touch& touch);
-// The makeup and dress-up correction: y + 44 when isiphone5 and y >= 512.
-engine::Vec2 upper_half_touch_point(const engine::Touch& touch);
+// True when the scene point `p` lies on `node` where it is drawn: `p` goes through the node's
+// whole inverse transform (the screen's squash, a sliding strip, the node's own scale) and is
+// compared with its content rectangle, edges included. A null node is never touched.
+bool touched(const engine::Node* node, engine::Vec2 p);
+// The scene point `p` in `parent`'s coordinates: where a child of `parent` stands to be drawn
+// under the finger.
+engine::Vec2 point_in(const engine::Node& parent, engine::Vec2 p);
 
 // Tall-screen squash, when isiphone5: the screen's vertical scale becomes k (about its centre)
 // and the background's vertical scale m * 1.3.
@@ -45,10 +48,13 @@ void apply_squash(engine::Layer& screen, float k, engine::Sprite* background);
 
 // Switches the whole event dispatch on or off.
 void set_dispatch(bool on);
+// Switches the whole event dispatch off for `screen`: it comes back on with set_dispatch(true),
+// or when `screen` goes (a screen change), since the screen's timed unlock goes with it.
+void lock_dispatch(engine::Node& screen);
 
 // The input lock: dispatch off, and the screen's set_touch_enable once after `seconds`.
 template <class Screen> void lock_input(Screen& screen, float seconds) {
-    set_dispatch(false);
+    lock_dispatch(screen);
     screen.schedule_once(&Screen::set_touch_enable, seconds);
 }
 

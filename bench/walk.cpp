@@ -186,15 +186,11 @@ template <class Screen> Screen* running() {
     return dynamic_cast<Screen*>(engine::Director::instance().running_screen());
 }
 
-// Where a finger touches a sprite the screen tests against its box: the box's middle, moved
-// into the part that is drawn.
+// Where a finger touches a sprite: the middle of where it is drawn.
 engine::Vec2 finger_on(const engine::Node& n) {
-    const engine::Rect box = n.bounding_box();
     const engine::Size s = n.content_size();
     const engine::Rect seen = n.node_to_world().apply(engine::Rect(0, 0, s.width, s.height));
-    const float lo = std::max(box.min_y(), seen.min_y());
-    const float hi = std::min(box.max_y(), seen.max_y());
-    return {box.mid_x(), lo <= hi ? (lo + hi) / 2.0f : box.mid_y()};
+    return {seen.mid_x(), seen.mid_y()};
 }
 
 bool on_screen(const engine::Node* n) {
@@ -217,7 +213,7 @@ public:
 
     void title_to_chooser() {
         d_.advance(1.5);
-        d_.tap(384, 170);
+        d_.tap(384, 247); // Play, where it is drawn
         d_.advance(1.0);
         d_.tap(700, chooser_y(220));
         d_.advance(0.7);

@@ -1,14 +1,15 @@
 #include "desktop/tour.h"
 
-// Design points, origin bottom left. The chooser's pictures and buttons sit inside its 0.85
-// squash, so its Next button at layer height 220 is touched at 512 + (220 - 512) * 0.85 = 264
-// and a picture's middle around 650. The title's touches are tested 30 higher than they lie.
+// Design points, origin bottom left, where things are drawn. Every screen's layer is squashed
+// to 0.85 about y 512, so the chooser's Next button at layer height 220 is touched at
+// 512 + (220 - 512) * 0.85 = 264, a picture's middle around 650, the title's Play (layer 200)
+// at 247 and the photo view's camera (layer 750) at 714.
 const char* tour_script() {
     return R"(# title
 wait 1.5
 screenshot title.png
 # play: to the chooser
-tap 384 170
+tap 384 247
 wait 1.0
 screenshot chooser.png
 # page 1: the spa
@@ -45,7 +46,7 @@ wait 0.8
 tap 384 650
 wait 1.5
 screenshot photo.png
-tap 85 750
+tap 85 714
 wait 2.5
 screenshot popup.png
 )";

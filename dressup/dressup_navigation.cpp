@@ -17,7 +17,7 @@ void slide(engine::Sprite* node, engine::Vec2 to, const velmora::Layout& l) {
 } // namespace
 
 bool Dressup_playarea::touch_began(engine::Touch& touch) {
-    const engine::Vec2 p = velmora::upper_half_touch_point(touch);
+    const engine::Vec2 p = velmora::scene_point(touch);
     finish_touched(p);
     page_next_touched(p);
     page_back_touched(p);

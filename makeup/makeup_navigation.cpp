@@ -30,7 +30,7 @@ void slide(engine::Sprite* node, engine::Vec2 to, const velmora::Layout& l) {
 } // namespace
 
 bool Makeup_screen_playarea::touch_began(engine::Touch& touch) {
-    const engine::Vec2 p = velmora::upper_half_touch_point(touch);
+    const engine::Vec2 p = velmora::scene_point(touch);
     tool_bar_forward_touched(p);
     tool_bar_back_touched(p);
     page_next_touched(p);

@@ -43,7 +43,7 @@ void photo_view_playarea::VideoADS_clicked(engine::Node*) {
 
 // Backgrounds 1 to 5 in turn, each change with a burst of its own; earlier bursts stay.
 void photo_view_playarea::change_background(engine::Vec2 p) {
-    if (!background_button->bounding_box().contains(p))
+    if (!velmora::touched(background_button, p))
         return;
     velmora::lock_input(*this, 0.8f);
     engine::audio().play_effect("texture_change.mp3");
@@ -64,7 +64,7 @@ void photo_view_playarea::change_background(engine::Vec2 p) {
 
 // The camera folds an open settings panel first, so the picture never shows it fanned out.
 void photo_view_playarea::press_camera(engine::Vec2 p) {
-    if (!camera_button->bounding_box().contains(p))
+    if (!velmora::touched(camera_button, p))
         return;
     AdmobHelper::AppLovin_FullAd();
     class Setting_Playarea* panel = Setting_Playarea1;

@@ -73,21 +73,21 @@ void HelloWorld::add_content() {
 }
 
 bool HelloWorld::touch_began(engine::Touch& touch) {
-    engine::Vec2 p = title_touch_point(touch);
+    engine::Vec2 p = scene_point(touch);
     touch_play_button(p);
     touch_video_button(p);
     return true;
 }
 
 void HelloWorld::touch_play_button(engine::Vec2 p) {
-    if (!play_button->bounding_box().contains(p))
+    if (!touched(play_button, p))
         return;
     engine::audio().play_effect("play_btn.mp3");
     go_to<level_screen>();
 }
 
 void HelloWorld::touch_video_button(engine::Vec2 p) {
-    if (!video_button->bounding_box().contains(p))
+    if (!touched(video_button, p))
         return;
     engine::audio().play_effect("click.mp3");
     AdmobHelper::showVideo();

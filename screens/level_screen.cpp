@@ -128,24 +128,25 @@ void level_screen::Home_clicked(engine::Node*) {
 }
 
 bool level_screen::touch_began(engine::Touch& touch) {
-    touch_point = scene_point(touch);
+    const engine::Vec2 p = scene_point(touch);
+    touch_point = p;
     touch_video_button();
-    touch_point = level_strip->to_node_space(touch_point);
+    touch_point = point_in(*level_strip, p);
     for (int page = 1; page <= 4; ++page)
-        touch_picture(page);
+        touch_picture(page, p);
     return true;
 }
 
 void level_screen::touch_video_button() {
-    if (!video_button->bounding_box().contains(touch_point))
+    if (!touched(video_button, touch_point))
         return;
     engine::audio().play_effect("click.mp3");
     AdmobHelper::showVideo();
     lock_input(*this, 0.8f);
 }
 
-void level_screen::touch_picture(int page) {
-    if (!level_picture[page]->bounding_box().contains(touch_point))
+void level_screen::touch_picture(int page, engine::Vec2 p) {
+    if (!touched(level_picture[page], p))
         return;
     level_choice = page;
     if (page == 4) {

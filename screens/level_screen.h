@@ -62,5 +62,6 @@ private:
     void add_strip();
     void add_buttons();
     void touch_video_button();
-    void touch_picture(int page);
+    // `p` is the scene point; touch_point holds it in the strip's coordinates by then.
+    void touch_picture(int page, engine::Vec2 p);
 };

@@ -17,13 +17,13 @@ void spa_screen_playarea::set_touch_enable(float) { set_dispatch(true); }
 
 // A pending unlock keeps its first delay.
 void spa_screen_playarea::lock_for(float seconds) {
-    set_dispatch(false);
+    lock_dispatch(*this);
     schedule_once(&spa_screen_playarea::settouchenable_true, seconds);
 }
 
 // The lock ends `seconds` after the latest finish.
 void spa_screen_playarea::relock_for(float seconds) {
-    set_dispatch(false);
+    lock_dispatch(*this);
     unschedule(&spa_screen_playarea::settouchenable_true);
     schedule_once(&spa_screen_playarea::settouchenable_true, seconds);
 }
@@ -71,7 +71,7 @@ void spa_screen_playarea::cucumber_method2(float) {
 void spa_screen_playarea::VideoADS_clicked(engine::Node*) {
     engine::audio().play_effect("click.mp3");
     AdmobHelper::showVideo();
-    set_dispatch(false);
+    lock_dispatch(*this);
     schedule_once(&spa_screen_playarea::set_touch_enable, 0.8f);
 }
 

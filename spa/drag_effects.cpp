@@ -27,7 +27,8 @@ void spa_screen_playarea::touch_moved(engine::Touch& touch) {
     for (const SpaTool& tool : kTools) {
         if (tool_needto_use != tool.number || tool_using != tool.number)
             continue;
-        (this->*tool.in_hand)->set_position(p);
+        engine::Sprite* in_hand = this->*tool.in_hand;
+        in_hand->set_position(point_in(*in_hand->parent(), p));
         switch (tool.kind) {
         case Kind::cream: drag_cream(tool); break;
         case Kind::shower: drag_shower(tool); break;

@@ -28,14 +28,14 @@ bool spa_screen_playarea::touch_began(engine::Touch& touch) {
     engine::Vec2 p = scene_point(touch);
     touch_next_button(p);
     touch_back_button(p);
-    pick_up_due_tool(tool_panel->to_node_space(p));
+    pick_up_due_tool(p);
     return true;
 }
 
-void spa_screen_playarea::pick_up_due_tool(engine::Vec2 strip_point) {
+// The tray items slide with the strip: the touch goes through the strip's transform too.
+void spa_screen_playarea::pick_up_due_tool(engine::Vec2 p) {
     for (const SpaTool& tool : kTools)
-        if (tool_needto_use == tool.number &&
-            (this->*tool.tray_item)->bounding_box().contains(strip_point))
+        if (tool_needto_use == tool.number && touched(this->*tool.tray_item, p))
             pick_up(tool);
 }
 

@@ -166,7 +166,7 @@ private:
     // Touch began.
     void touch_next_button(engine::Vec2 p);
     void touch_back_button(engine::Vec2 p);
-    void pick_up_due_tool(engine::Vec2 strip_point);
+    void pick_up_due_tool(engine::Vec2 p);
     void pick_up(const spa::SpaTool& tool);
 
     // Touch ended: one release check per tool.

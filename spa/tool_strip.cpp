@@ -70,7 +70,7 @@ constexpr PageAd kPageAds[] = {{2, 6}, {4, 12}};
 } // namespace
 
 void spa_screen_playarea::touch_next_button(engine::Vec2 p) {
-    if (!panel_next_button->bounding_box().contains(p))
+    if (!touched(panel_next_button, p))
         return;
     engine::audio().play_effect("click.mp3");
     tool_panel_page += 1;
@@ -90,7 +90,7 @@ void spa_screen_playarea::touch_next_button(engine::Vec2 p) {
 }
 
 void spa_screen_playarea::touch_back_button(engine::Vec2 p) {
-    if (!panel_back_button->bounding_box().contains(p))
+    if (!touched(panel_back_button, p))
         return;
     engine::audio().play_effect("click.mp3");
     tool_panel_page -= 1;

@@ -15,8 +15,10 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
+// Escape stands in for the phone's back button; Backspace is an ordinary key (a child
+// leaning on the keyboard must not leave the screen).
 bool is_back_key(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
 }
 
 // Keeps the GL driver's modules loaded for the rest of the process once a context exists.

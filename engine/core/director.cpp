@@ -121,6 +121,8 @@ void Director::deliver_input() {
     std::vector<PlatformEvent> events;
     events.swap(input_);
     dispatcher_.set_design_height(window_size().height);
+    // A finger lifted during a lock that has since ended: its claimer hears the end now.
+    dispatcher_.deliver_held_ends();
     for (const PlatformEvent& e : events) {
         using T = PlatformEvent::Type;
         switch (e.type) {

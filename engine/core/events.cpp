@@ -9,10 +9,16 @@
 namespace engine {
 
 void EventDispatcher::set_enabled(bool on) {
+    lock_owner_ = nullptr;
     if (on == enabled_)
         return;
     enabled_ = on;
     trace(on ? "dispatch on" : "dispatch off");
+}
+
+void EventDispatcher::lock(const Node* owner) {
+    set_enabled(false);
+    lock_owner_ = owner;
 }
 
 ListenerId EventDispatcher::add_touch_listener(Node* owner, TouchListener listener) {
@@ -39,6 +45,9 @@ void EventDispatcher::remove_listener(ListenerId id) {
 
 void EventDispatcher::remove_listeners_of(const Node* owner) {
     std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
+    // The timed unlock of a screen dies with the screen: its lock must go with it.
+    if (owner && owner == lock_owner_)
+        set_enabled(true);
 }
 
 EventDispatcher::Entry* EventDispatcher::find(ListenerId id) {
@@ -57,14 +66,23 @@ void EventDispatcher::collect(Node* node, std::vector<Node*>& out) {
 void EventDispatcher::clear() {
     entries_.clear();
     claims_.clear();
+    lock_owner_ = nullptr;
 }
 
 void EventDispatcher::dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2 view_point) {
-    if (!enabled_ || !scene || !is_finite(view_point))
+    if (!scene || !is_finite(view_point))
+        return;
+    if (!enabled_) {
+        hold_end(phase, id, view_point);
+        return;
+    }
+    deliver_held_ends();
+    if (!enabled_)
         return;
 
     if (phase == TouchPhase::began) {
-        // A touch whose end was lost (dispatch off) starts afresh.
+        // A touch whose end never came (the claimer gone, a platform that lost it) starts
+        // afresh.
         std::erase_if(claims_, [id](const Claim& c) { return c.touch_id == id; });
 
         std::vector<Node*> order;
@@ -122,7 +140,40 @@ void EventDispatcher::dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2
     const Claim claim = *it;
     if (phase != TouchPhase::moved)
         claims_.erase(it);
+    deliver(claim, phase);
+}
 
+void EventDispatcher::hold_end(TouchPhase phase, int id, Vec2 view_point) {
+    if (phase != TouchPhase::ended && phase != TouchPhase::cancelled)
+        return;
+    // Only the first end counts: a touch begun during the lock was dropped, and so is its end.
+    auto it = std::find_if(claims_.begin(), claims_.end(),
+                           [id](const Claim& c) { return c.touch_id == id && !c.held; });
+    if (it == claims_.end())
+        return;
+    it->touch.previous_view = it->touch.view;
+    it->touch.view = view_point;
+    it->held = true;
+    it->held_phase = phase;
+    it->held_order = next_held_++;
+}
+
+void EventDispatcher::deliver_held_ends() {
+    // A handler may lock again: the ends still held then wait for the next unlock.
+    while (enabled_) {
+        auto it = claims_.end();
+        for (auto c = claims_.begin(); c != claims_.end(); ++c)
+            if (c->held && (it == claims_.end() || c->held_order < it->held_order))
+                it = c;
+        if (it == claims_.end())
+            return;
+        const Claim claim = *it;
+        claims_.erase(it);
+        deliver(claim, claim.held_phase);
+    }
+}
+
+void EventDispatcher::deliver(const Claim& claim, TouchPhase phase) {
     for (ListenerId lid : claim.claimers) {
         Entry* e = find(lid);
         if (!e || !e->owner->is_running() || e->owner->is_retired())

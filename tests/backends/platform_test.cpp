@@ -138,7 +138,7 @@ TEST_F(Sdl2PlatformTest, FirstFingerIsTheTouchAndOthersAreIgnored) {
 }
 
 TEST_F(Sdl2PlatformTest, BackKeysAreReleasedAsBack) {
-    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         SCOPED_TRACE(SDL_GetKeyName(sym));
         key(SDL_KEYDOWN, sym);
         key(SDL_KEYUP, sym);
@@ -148,8 +148,13 @@ TEST_F(Sdl2PlatformTest, BackKeysAreReleasedAsBack) {
         EXPECT_EQ(events[1].type, Type::key_released);
         EXPECT_EQ(events[1].key, engine::KeyCode::back);
     }
-    key(SDL_KEYUP, SDLK_a);
-    EXPECT_TRUE(poll().empty());
+    // Other keys, Backspace among them, are not the back key and are not reported.
+    for (SDL_Keycode sym : {SDLK_a, SDLK_BACKSPACE}) {
+        SCOPED_TRACE(SDL_GetKeyName(sym));
+        key(SDL_KEYDOWN, sym);
+        key(SDL_KEYUP, sym);
+        EXPECT_TRUE(poll().empty());
+    }
 }
 
 TEST_F(Sdl2PlatformTest, BackgroundAndForegroundAreReportedOncePerTrip) {

@@ -290,3 +290,63 @@ TEST_F(DirectorTest, WindowSizeIsTheDesignResolution) {
     EXPECT_EQ(director().window_size(), Size(640, 960));
     EXPECT_EQ(Layer::create()->content_size(), Size(640, 960));
 }
+
+// The frame's input step hands a finger lifted during a lock to its claimer once the lock has
+// lifted, with no new input needed.
+TEST_F(DirectorTest, AFingerLiftedDuringALockIsDeliveredInTheFrameAfterTheUnlock) {
+    Scene* scene = run(Scene::create());
+    std::vector<std::string> seen;
+    TouchListener l;
+    l.on_began = [&](Touch&) { return true; };
+    l.on_ended = [&](Touch& t) { seen.push_back("ended " + std::to_string(int(t.view.x))); };
+    director().event_dispatcher().add_touch_listener(scene, std::move(l));
+    auto send = [&](PlatformEvent::Type type, float x) {
+        PlatformEvent e;
+        e.type = type;
+        e.view = {x, 500};
+        director().queue_input(e);
+    };
+    send(PlatformEvent::Type::touch_began, 100);
+    frame();
+    director().event_dispatcher().lock(scene);
+    scene->schedule_once_keyed(
+        TimerKey{}, [this](float) { director().event_dispatcher().set_enabled(true); }, 0.5f);
+    send(PlatformEvent::Type::touch_ended, 140);
+    frames(29);
+    EXPECT_TRUE(seen.empty()) << "locked";
+    frame(); // the unlock runs in this frame's tick
+    frame();
+    EXPECT_EQ(seen, std::vector<std::string>{"ended 140"});
+    frames(5);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+// A handler that changes the screen and then, in the same touch, locks input: the old
+// screen's unlock dies with it, and its lock goes too, so the new screen takes input.
+TEST_F(DirectorTest, ALockTakenByTheOldScreenEndsWithTheScreenChange) {
+    int fired = 0;
+    bool freed = false;
+    Scene* old_scene = run(Scene::create());
+    Node* old_screen = old_scene->add_child(Layer::create());
+    TouchListener l;
+    l.on_began = [&](Touch&) {
+        director().replace_scene(scene_with(&fired, &freed));
+        director().event_dispatcher().set_enabled(true); // the new screen's set-up
+        director().event_dispatcher().lock(old_screen);
+        old_screen->schedule_once_keyed(
+            TimerKey{}, [this](float) { director().event_dispatcher().set_enabled(true); }, 0.8f);
+        return true;
+    };
+    director().event_dispatcher().add_touch_listener(old_screen, std::move(l));
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::touch_began;
+    e.view = {10, 10};
+    director().queue_input(e);
+    frame();
+    EXPECT_FALSE(director().event_dispatcher().is_enabled());
+    traced.clear();
+    frame();
+    EXPECT_TRUE(director().event_dispatcher().is_enabled());
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"dispatch on", "scene Screen"}));
+    director().reset();
+}

@@ -87,23 +87,125 @@ TEST_F(EventsTest, MovesAndEndGoToTheClaimerWithLocations) {
     EXPECT_EQ(last.location(), Vec2(30, 800));
 }
 
-TEST_F(EventsTest, DispatchOffDropsTheEndAndTheNextBeganStartsFresh) {
-    traced.clear();
-    listen(scene, "scene", true, false);
+// While the dispatch is off nothing is delivered; a claimed touch that ends meanwhile is
+// delivered as ended once it is back on (once, where it ended); touches begun meanwhile stay
+// dropped, end included.
+TEST_F(EventsTest, ATouchLiftedDuringALockEndsWhenTheLockLifts) {
+    struct Step {
+        TouchPhase phase;
+        Vec2 view;
+        int id = 0;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> before; // with the dispatch on
+        std::vector<Step> during; // with the dispatch off
+        std::vector<std::string> seen_after_lift;
+        Vec2 last_view;           // of the last touch delivered
+        std::size_t later_ends;   // ends delivered of fingers 0, 1 and 2 lifted afterwards
+    };
+    using P = TouchPhase;
+    const Case cases[] = {
+        {"lifted during the lock, its moves dropped",
+         {{P::began, {1, 1}}},
+         {{P::moved, {2, 2}}, {P::ended, {3, 3}}},
+         {"scene:began", "scene:ended"},
+         {3, 3},
+         0},
+        {"lifted, then pressed and lifted again during the lock: the first end counts",
+         {{P::began, {1, 1}}},
+         {{P::ended, {3, 3}}, {P::began, {4, 4}}, {P::ended, {5, 5}}},
+         {"scene:began", "scene:ended"},
+         {3, 3},
+         0},
+        {"begun and ended during the lock",
+         {},
+         {{P::began, {1, 1}}, {P::ended, {2, 2}}},
+         {},
+         {0, 0},
+         0},
+        {"still down when the lock lifts",
+         {{P::began, {1, 1}}},
+         {{P::moved, {2, 2}}},
+         {"scene:began"},
+         {0, 0},
+         1},
+        {"two fingers lifted, each delivered in the order lifted",
+         {{P::began, {1, 1}, 1}, {P::began, {2, 2}, 2}},
+         {{P::ended, {6, 6}, 2}, {P::ended, {7, 7}, 1}},
+         {"scene:began", "scene:began", "scene:ended", "scene:ended"},
+         {7, 7},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        last = Touch{};
+        events().clear();
+        listen(scene, "scene", true, false);
+        for (const Step& s : c.before)
+            touch(s.phase, s.view, s.id);
+        events().set_enabled(false);
+        for (const Step& s : c.during)
+            touch(s.phase, s.view, s.id);
+        events().deliver_held_ends();
+        EXPECT_EQ(seen.size(), c.before.size()) << "nothing is delivered while off";
+        events().set_enabled(true);
+        events().deliver_held_ends();
+        events().deliver_held_ends();
+        EXPECT_EQ(seen, c.seen_after_lift);
+        EXPECT_EQ(last.view, c.last_view);
+        // A delivered end is not delivered again; a finger still down ends as usual.
+        const std::size_t count = seen.size();
+        for (int id : {0, 1, 2})
+            touch(P::ended, {9, 9}, id);
+        EXPECT_EQ(seen.size(), count + c.later_ends);
+    }
+}
+
+TEST_F(EventsTest, AHeldEndGoesOnlyToAClaimerStillRunningAndBeforeNewInput) {
+    Node* a = scene->add_child(Node::create(), 1);
+    listen(a, "a", true, true);
     touch(TouchPhase::began, {1, 1});
     events().set_enabled(false);
-    touch(TouchPhase::moved, {2, 2});
     touch(TouchPhase::ended, {2, 2});
-    touch(TouchPhase::began, {3, 3});
+    a->remove_from_parent();
     events().set_enabled(true);
-    touch(TouchPhase::moved, {4, 4});
-    EXPECT_EQ(seen, (std::vector<std::string>{"scene:began", "scene:moved"}))
-        << "the touch still belongs to its claimer, whose end was lost";
+    events().deliver_held_ends();
+    EXPECT_EQ(seen, std::vector<std::string>{"a:began"}) << "the claimer has gone";
+
+    seen.clear();
+    listen(scene, "scene", true, false);
+    touch(TouchPhase::began, {3, 3});
+    events().set_enabled(false);
+    touch(TouchPhase::ended, {4, 4});
+    events().set_enabled(true);
+    // The same finger comes down again before the input step: its old end goes first.
     touch(TouchPhase::began, {5, 5});
-    touch(TouchPhase::ended, {5, 5});
-    EXPECT_EQ(seen.back(), "scene:ended");
-    EXPECT_EQ(last.start_view, Vec2(5, 5));
+    touch(TouchPhase::ended, {6, 6});
+    EXPECT_EQ(seen, (std::vector<std::string>{"scene:began", "scene:ended", "scene:began",
+                                              "scene:ended"}));
+}
+
+// A lock taken for a node ends when that node goes, and only then or at an unlock.
+TEST_F(EventsTest, ALockEndsWithTheNodeThatTookIt) {
+    Node* owner = scene->add_child(Node::create());
+    Node* other = scene->add_child(Node::create());
+    traced.clear();
+    events().lock(owner);
+    other->remove_from_parent();
+    EXPECT_FALSE(events().is_enabled()) << "another node going leaves the lock";
+    owner->remove_from_parent();
+    EXPECT_TRUE(events().is_enabled());
     EXPECT_EQ(bodies(), (std::vector<std::string>{"dispatch off", "dispatch on"}));
+
+    Node* second = scene->add_child(Node::create());
+    events().lock(second);
+    events().set_enabled(true);
+    events().set_enabled(false); // a lock of nobody's: only an unlock ends it
+    second->remove_from_parent();
+    EXPECT_FALSE(events().is_enabled());
+    events().set_enabled(true);
 }
 
 TEST_F(EventsTest, NonFiniteTouchesAndUnknownIdsAreIgnored) {

@@ -30,7 +30,7 @@ struct ChooserTest : ::testing::Test {
     level_screen* chooser = nullptr;
 
     void SetUp() override {
-        h.tap(384, 170);
+        h.tap(384, 247); // Play, where it is drawn
         chooser = h.running<level_screen>();
         ASSERT_NE(chooser, nullptr);
     }
@@ -45,7 +45,7 @@ struct ChooserTest : ::testing::Test {
 TEST_F(ChooserTest, SetUpAsksTwiceForAnAdvertisementAndStartsOnPageOne) {
     Harness fresh;
     std::size_t mark = fresh.mark();
-    fresh.tap(384, 170);
+    fresh.tap(384, 247); // Play, where it is drawn
     EXPECT_EQ(fresh.find("java showFullAd", mark).size(), 2u);
     auto* c = fresh.running<level_screen>();
     EXPECT_EQ(c->level_page, 0);
@@ -115,7 +115,7 @@ TEST_F(ChooserTest, ChoiceOpensTheActivityOneSecondLater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         Harness fresh;
-        fresh.tap(384, 170);
+        fresh.tap(384, 247); // Play, where it is drawn
         auto* ch = fresh.running<level_screen>();
         for (int i = 1; i < c.page; ++i) {
             fresh.tap(kNextX, drawn_y(220));
@@ -200,7 +200,7 @@ TEST(Chooser, BurstIsDrawnAtTheTappedPointOnAnyPage) {
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         Harness h;
-        h.tap(384, 170);
+        h.tap(384, 247); // Play, where it is drawn
         auto* chooser = h.running<level_screen>();
         if (page == 2) {
             h.tap(kNextX, drawn_y(220));

@@ -20,22 +20,6 @@ using velmora::test::Harness;
 using Screen = Dressup_playarea;
 using Thumbs = engine::Sprite* [11];
 
-// The raw design point to tap so that the screen's touch point (raised by 44 from y 512 up)
-// lands inside `box`. Heights just above 512 cannot be reached; the box is scanned from its
-// middle outwards for one that can.
-engine::Vec2 finger_for(const engine::Rect& box) {
-    const float x = box.mid_x();
-    for (float dy = 0; dy <= box.size.height / 2; dy += 0.5f) {
-        for (float target : {box.mid_y() - dy, box.mid_y() + dy}) {
-            if (target < 512.0f)
-                return {x, target};
-            if (target >= 556.0f)
-                return {x, target - 44.0f};
-        }
-    }
-    ADD_FAILURE() << "no reachable point in the box";
-    return {x, box.mid_y()};
-}
 
 struct CategoryCase {
     const char* name;
@@ -149,20 +133,17 @@ protected:
         h.advance(0.5); // the category buttons slide in
     }
     void tap(const engine::Node* n) {
-        const engine::Vec2 p = finger_for(n->bounding_box());
+        const engine::Vec2 p = velmora::test::drawn_middle(*n);
         h.tap(p.x, p.y);
     }
-    // Taps the part of a node's box that lies across the view's width, for a button half off
-    // an edge: a touch can only begin inside the view.
+    // Taps the part of a node's drawn box that lies across the view's width, for a button half
+    // off an edge: a touch can only begin inside the view.
     void tap_in_view(const engine::Node* n) {
-        engine::Rect box = n->bounding_box();
+        const engine::Rect box = velmora::test::drawn_box(*n);
         const float left = std::max(box.min_x(), 0.0f);
         const float right = std::min(box.max_x(), 768.0f);
         ASSERT_LT(left, right) << "no part of the box is in the view";
-        box.origin.x = left;
-        box.size.width = right - left;
-        const engine::Vec2 p = finger_for(box);
-        h.tap(p.x, p.y);
+        h.tap((left + right) / 2, box.mid_y());
     }
     // Opens a category and waits out its lock and slides.
     void open_category(const CategoryCase& c) {
@@ -563,11 +544,11 @@ TEST_F(Dressup, VideoHandlerPlaysLocksAndCallsTheBridge) {
 void pick_makeup_items(Harness& h, int count) {
     Makeup_screen_playarea* m = h.open<Makeup_screen_playarea>();
     ASSERT_NE(m, nullptr);
-    engine::Vec2 p = finger_for(m->lence_tool->bounding_box());
+    engine::Vec2 p = velmora::test::drawn_middle(*m->lence_tool);
     h.tap(p.x, p.y);
     h.advance(1.0);
     for (int i = 0; i < count; ++i) {
-        p = finger_for(m->lence_thumb[1 + i % 5]->bounding_box());
+        p = velmora::test::drawn_middle(*m->lence_thumb[1 + i % 5]);
         h.tap(p.x, p.y);
         h.advance(0.8);
     }

@@ -58,8 +58,8 @@ void open_chooser(Harness& h) {
     for (int attempt = 0; attempt < 4 && !h.running<level_screen>(); ++attempt) {
         h.advance(1.1); // past any lock
         if (auto* title = h.running<HelloWorld>()) {
-            const engine::Rect b = title->play_button->bounding_box();
-            h.tap(b.mid_x(), b.mid_y() - 30); // the title hit-tests 30 higher
+            const engine::Rect b = velmora::test::drawn_box(*title->play_button);
+            h.tap(b.mid_x(), b.mid_y());
         } else {
             h.key_back();
             h.frame(); // the new scene comes in at the next frame

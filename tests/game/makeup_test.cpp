@@ -21,22 +21,6 @@ using Screen = Makeup_screen_playarea;
 using Thumbs = engine::Sprite* [11];
 using SpriteMember = engine::Sprite* Screen::*;
 
-// The raw design point to tap so that the screen's touch point (raised by 44 from y 512 up)
-// lands inside `box`. Heights just above 512 cannot be reached; the box is scanned from its
-// middle outwards for one that can.
-engine::Vec2 finger_for(const engine::Rect& box) {
-    const float x = box.mid_x();
-    for (float dy = 0; dy <= box.size.height / 2; dy += 0.5f) {
-        for (float target : {box.mid_y() - dy, box.mid_y() + dy}) {
-            if (target < 512.0f)
-                return {x, target};
-            if (target >= 556.0f)
-                return {x, target - 44.0f};
-        }
-    }
-    ADD_FAILURE() << "no reachable point in the box";
-    return {x, box.mid_y()};
-}
 
 bool on_screen(const engine::Node* n) {
     return n->bounding_box().intersects(engine::Rect(0, 0, 768, 1024));
@@ -214,20 +198,17 @@ protected:
         ASSERT_NE(s, nullptr);
     }
     void tap(const engine::Node* n) {
-        const engine::Vec2 p = finger_for(n->bounding_box());
+        const engine::Vec2 p = velmora::test::drawn_middle(*n);
         h.tap(p.x, p.y);
     }
-    // Taps the part of a node's box that lies across the view's width, for a button half off
-    // an edge: a touch can only begin inside the view.
+    // Taps the part of a node's drawn box that lies across the view's width, for a button half
+    // off an edge: a touch can only begin inside the view.
     void tap_in_view(const engine::Node* n) {
-        engine::Rect box = n->bounding_box();
+        const engine::Rect box = velmora::test::drawn_box(*n);
         const float left = std::max(box.min_x(), 0.0f);
         const float right = std::min(box.max_x(), 768.0f);
         ASSERT_LT(left, right) << "no part of the box is in the view";
-        box.origin.x = left;
-        box.size.width = right - left;
-        const engine::Vec2 p = finger_for(box);
-        h.tap(p.x, p.y);
+        h.tap((left + right) / 2, box.mid_y());
     }
     // Turns the tool bar until it shows `page` (1 to 3).
     void turn_to(int page) {
@@ -348,7 +329,7 @@ TEST_F(Makeup, TurnThatLandsOnAnIconOpensIt) {
     // Put the forward button where the comb lands on page 2: the same touch turns and opens.
     s->tool_bar_next_button->set_position(150, 200);
     const std::size_t mark = h.mark();
-    h.tap(150, 200);
+    tap(s->tool_bar_next_button);
     EXPECT_EQ(s->tool_bar_page, 2);
     EXPECT_EQ(s->hair_open, 1);
     EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());

@@ -27,36 +27,29 @@ double time_of(const Harness& h, const std::string& body, std::size_t mark) {
 }
 
 TEST(MenusReview, ParkedVideoButtonsTakeNoTouchButOnScreenClickCallJavaAndLockEightTenths) {
-    struct Case {
-        const char* screen;
-        float y; // the height the driver touches to press the button
-    };
     // Brought on screen at this x, clear of every other button on the three screens.
     constexpr float kOnScreenX = 620.0f;
-    const Case cases[] = {
-        // Tested 30 higher than touched, against the unsquashed box around (1009999, 200).
-        {"HelloWorld", 170.0f},
-        // Tested in scene coordinates against the unsquashed box.
-        {"level_screen", 958.25f},
-        // A menu: hit-tested through the screen's 0.85 squash.
-        {"photo_view_playarea", 512.0f + (968.23f - 512.0f) * 0.85f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen);
+    // Sprite buttons tested by the screens' touch handlers, and a menu, which tests its own.
+    for (const char* kind : {"HelloWorld", "level_screen", "photo_view_playarea"}) {
+        SCOPED_TRACE(kind);
         Harness h;
-        const std::string screen = c.screen;
+        const std::string screen = kind;
         engine::Node* button = nullptr; // the node whose position places the button
+        const engine::Node* picture = nullptr; // the node whose picture the finger presses
         if (screen == "HelloWorld") {
             ASSERT_NE(h.running<HelloWorld>(), nullptr);
             button = h.running<HelloWorld>()->video_button;
+            picture = button;
         } else if (screen == "level_screen") {
-            h.tap(384, 170);
-            ASSERT_NE(h.running<level_screen>(), nullptr);
-            button = h.running<level_screen>()->video_button;
+            auto* chooser = h.open<level_screen>();
+            ASSERT_NE(chooser, nullptr);
+            button = chooser->video_button;
+            picture = button;
         } else {
             auto* photo = h.open<photo_view_playarea>();
             ASSERT_NE(photo, nullptr);
             button = photo->video_menu;
+            picture = photo->video_button;
         }
         ASSERT_NE(button, nullptr);
         h.advance(1.1);
@@ -64,16 +57,19 @@ TEST(MenusReview, ParkedVideoButtonsTakeNoTouchButOnScreenClickCallJavaAndLockEi
         // Where it is parked no touch can begin: nothing clicks and nothing locks.
         const engine::Vec2 parked = button->position();
         ASSERT_GT(parked.x, 10000.0f);
+        const float y = velmora::test::drawn_box(*picture).mid_y();
         std::size_t mark = h.mark();
-        h.tap(parked.x, c.y);
+        h.tap(parked.x, y);
         EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
         EXPECT_TRUE(h.find("log showVideo", mark).empty());
         EXPECT_TRUE(h.find("dispatch off", mark).empty());
 
         // Moved into the view by the test, the same press works.
         button->set_position(kOnScreenX, parked.y);
+        const engine::Rect drawn = velmora::test::drawn_box(*picture);
+        ASSERT_NEAR(drawn.mid_y(), y, 0.01f);
         mark = h.mark();
-        h.tap(kOnScreenX, c.y);
+        h.tap(drawn.mid_x(), y);
         EXPECT_EQ(h.find("sound click.mp3", mark).size(), 1u);
         EXPECT_EQ(h.find("java displayVideoAds ()V missing", mark).size(), 1u);
         EXPECT_EQ(h.find("log showVideo", mark).size(), 1u);

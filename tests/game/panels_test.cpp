@@ -40,7 +40,7 @@ struct ChooserPanel : ::testing::Test {
     class Setting_Playarea* panel = nullptr;
 
     void SetUp() override {
-        h.tap(384, 170);
+        h.tap(384, 247); // Play, where it is drawn
         chooser = h.running<level_screen>();
         ASSERT_NE(chooser, nullptr);
         panel = find_child<class Setting_Playarea>(chooser);
@@ -256,7 +256,7 @@ TEST_F(TitlePanel, SoundBouncesThenSwitchesAndLaterPanelsFollow) {
     tap_button(440);
     EXPECT_TRUE(is_music_on);
 
-    h.tap(384, 170);
+    h.tap(384, 247); // Play, where it is drawn
     auto* chooser = h.running<level_screen>();
     ASSERT_NE(chooser, nullptr);
     auto* next_panel = find_child<class Setting_Playarea>(chooser);

@@ -17,22 +17,6 @@ namespace {
 
 using velmora::test::Harness;
 
-// Where a node is drawn on screen: its content rectangle with every transform applied.
-engine::Rect drawn_box(const engine::Node& n) {
-    const engine::Size s = n.content_size();
-    return n.node_to_world().apply(engine::Rect(0, 0, s.width, s.height));
-}
-
-// The screen tests its sprite buttons against their unsquashed boxes while the finger lands
-// on the squashed picture: tap where both agree, as a child's finger does.
-engine::Vec2 finger_on_sprite(const engine::Node& n) {
-    const engine::Rect box = n.bounding_box();
-    const engine::Rect seen = drawn_box(n);
-    const float lo = std::max(box.min_y(), seen.min_y());
-    const float hi = std::min(box.max_y(), seen.max_y());
-    return {box.mid_x(), lo <= hi ? (lo + hi) / 2.0f : box.mid_y()};
-}
-
 int count_kind(const engine::Node& parent, const std::string& kind) {
     const auto& c = parent.children();
     return int(std::count_if(c.begin(), c.end(),
@@ -50,17 +34,13 @@ protected:
         screen = h.open<photo_view_playarea>();
         ASSERT_NE(screen, nullptr);
     }
-    void tap_sprite(const engine::Node* n) {
-        const engine::Vec2 p = finger_on_sprite(*n);
-        h.tap(p.x, p.y);
-    }
     void tap_drawn(const engine::Node* n) {
-        const engine::Rect r = drawn_box(*n);
-        h.tap(r.mid_x(), r.mid_y());
+        const engine::Vec2 p = velmora::test::drawn_middle(*n);
+        h.tap(p.x, p.y);
     }
     // Camera press, then the opening's bounce to its end.
     void open_popup() {
-        tap_sprite(screen->camera_button);
+        tap_drawn(screen->camera_button);
         h.advance(0.7);
         ASSERT_NE(screen->capture_sprite, nullptr);
         ASSERT_FLOAT_EQ(screen->popup_layer->scale(), 1.0f);
@@ -158,12 +138,12 @@ TEST_F(PhotoView, BackgroundButtonCyclesFiveBackgroundsWithABurstEach) {
     const int particles_before = count_kind(*screen, "Particles");
     for (int i = 0; i < 6; ++i) {
         const std::size_t mark = h.mark();
-        tap_sprite(screen->background_button);
+        tap_drawn(screen->background_button);
         EXPECT_EQ(screen->background->file(), expected[i]) << "change " << i + 1;
         EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
         EXPECT_EQ(h.find("dispatch off", mark).size(), 1u);
         // A second press inside the 0.8 s lock is dropped.
-        tap_sprite(screen->background_button);
+        tap_drawn(screen->background_button);
         EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
         h.advance(0.8);
     }
@@ -179,7 +159,7 @@ TEST_F(PhotoView, BackgroundButtonCyclesFiveBackgroundsWithABurstEach) {
 TEST_F(PhotoView, FifthChangeShowsBackgroundFiveAndResetsTheIndex) {
     open();
     for (int i = 0; i < 5; ++i) {
-        tap_sprite(screen->background_button);
+        tap_drawn(screen->background_button);
         h.advance(0.8);
     }
     EXPECT_EQ(screen->background->file(), "Background-5.png");
@@ -193,7 +173,7 @@ TEST_F(PhotoView, CameraFoldsAnOpenPanelBeforeTheShutter) {
     h.advance(1.5);
 
     const std::size_t mark = h.mark();
-    tap_sprite(screen->camera_button);
+    tap_drawn(screen->camera_button);
     EXPECT_FALSE(Setting_Playarea1->panel_open);
     const std::vector<std::string> b = h.bodies(mark);
     auto at = [&](const std::string& line) {
@@ -211,7 +191,7 @@ TEST_F(PhotoView, CameraFoldsAnOpenPanelBeforeTheShutter) {
 
 TEST_F(PhotoView, CameraOpensThePopupWithCaptureFrameAndButtons) {
     open();
-    tap_sprite(screen->camera_button);
+    tap_drawn(screen->camera_button);
     ASSERT_NE(screen->capture_sprite, nullptr);
     ASSERT_NE(screen->phone_frame, nullptr);
     EXPECT_EQ(screen->capture_sprite->parent(), screen->popup_layer);
@@ -240,8 +220,8 @@ TEST_F(PhotoView, DimmedAreaSwallowsTouchesOnTheButtonsBelow) {
     open();
     open_popup();
     const std::size_t mark = h.mark();
-    tap_sprite(screen->camera_button);
-    tap_sprite(screen->background_button);
+    tap_drawn(screen->camera_button);
+    tap_drawn(screen->background_button);
     h.tap(700.0f, 100.0f);
     h.advance(0.5);
     EXPECT_TRUE(h.find("camera_Click.wav", mark).empty());
@@ -302,7 +282,7 @@ TEST_F(PhotoView, CloseThenCameraGivesAFreshCaptureAndDimming) {
     // The background button is free again too, once the popup is closed.
     tap_drawn(screen->close_button);
     h.advance(0.7);
-    tap_sprite(screen->background_button);
+    tap_drawn(screen->background_button);
     EXPECT_EQ(screen->background->file(), "Background-1.png");
     expect_no_missing_asset();
 }

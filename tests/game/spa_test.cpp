@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
+#include "spa/tools.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,12 @@ protected:
                     move_to(f);
         return moves;
     }
-    // Fingers that bring a sprite held `offset` from the finger over each target's middle.
+    // Fingers that bring a sprite held `offset` (screen units) from the in-hand sprite over
+    // each target's middle: the in-hand sprite is drawn under the finger.
     std::vector<Vec2> fingers_over(const std::vector<engine::Node*>& targets, Vec2 offset) {
         std::vector<Vec2> out;
         for (engine::Node* t : targets)
-            out.push_back(centre(t) - offset);
+            out.push_back(s->to_world_space(centre(t) - offset));
         return out;
     }
     std::vector<engine::Node*> drops() {
@@ -255,7 +257,7 @@ TEST_F(SpaEdges, TapWithoutPickUpRunsTheDueCheck) {
 
 TEST_F(SpaEdges, CreamNeedsOneHundredTwentyMovesOverTheMask) {
     pick(&Screen::tray_cream_1);
-    Vec2 f = centre(s->cream_mask_1);
+    Vec2 f = fingers_over({s->cream_mask_1}, {0, 0})[0];
     for (int i = 0; i < 119; ++i)
         move_to(f);
     EXPECT_EQ(s->cream_mask_1->opacity(), 238);
@@ -274,7 +276,7 @@ TEST_F(SpaEdges, ShowerNeedsOneHundredThreeMovesToWashTheMask) {
     s->tool_needto_use = 2;
     s->cream_mask_1->set_opacity(255);
     pick(&Screen::tray_shower_1);
-    Vec2 f = centre(s->cream_mask_1) - Vec2{-65, 15};
+    Vec2 f = fingers_over({s->cream_mask_1}, {-65, 15})[0];
     for (int i = 0; i < 102; ++i)
         move_to(f);
     EXPECT_EQ(s->cream_mask_1->opacity(), 51);
@@ -293,7 +295,7 @@ TEST_F(SpaEdges, TowelFinishesOnTheFirstMoveAfterTheLastDropDried) {
         s->water_drops[n]->set_scale(0.0f);
     s->water_drops[1]->set_scale(1.0f);
     pick(&Screen::tray_towel_1);
-    move_to(centre(s->water_drops[1]));
+    move_to(fingers_over({s->water_drops[1]}, {0, 0})[0]);
     move_to(kRest);
     EXPECT_EQ(s->tool_using, 3);
     h.advance(1.0);
@@ -315,7 +317,8 @@ TEST_F(SpaEdges, CucumberReleasedOffItsEyeFollowsTheNextDrag) {
     h.down(kNeutral.x, kNeutral.y);
     h.frame();
     move_to({500, 300});
-    EXPECT_EQ(s->left_cucumber->position(), Vec2(500, 300));
+    EXPECT_NEAR(drawn(s->left_cucumber).x, 500, 1e-3);
+    EXPECT_NEAR(drawn(s->left_cucumber).y, 300, 1e-3);
     lift();
 }
 
@@ -337,30 +340,63 @@ TEST_F(SpaEdges, LotionLiftedEarlyIsStillFinishedFiveSecondsAfterPickUp) {
     EXPECT_GT(s->tray_steamer->number_of_running_actions(), 0);
 }
 
-// The finish locks input: the lift that follows is dropped, and the check runs at the end of
-// the next touch after the lock.
-TEST_F(SpaEdges, ReleaseDuringTheLockIsNotDelivered) {
+// The finish locks input; the finger lifted during the lock is delivered when it lifts (once,
+// where it was lifted), so the next tool is due at once and its first drag works.
+TEST_F(SpaEdges, ReleaseDuringThePraiseLockIsDeliveredWhenItLifts) {
     s->cream_mask_1->set_opacity(238);
     pick(&Screen::tray_cream_1);
-    move_to(centre(s->cream_mask_1));
+    move_to(fingers_over({s->cream_mask_1}, {0, 0})[0]);
     ASSERT_TRUE(tool_finished());
     std::size_t m = h.mark();
     lift();
     h.key_back();
     h.frame();
-    EXPECT_EQ(count("TOOL USING", m), 0);
+    EXPECT_EQ(count("TOOL USING", m), 0) << "nothing is delivered during the lock";
     EXPECT_NE(h.running<Screen>(), nullptr);
     EXPECT_EQ(s->tool_needto_use, 1);
     h.advance(1.0);
-    h.tap(kNeutral.x, kNeutral.y);
+    EXPECT_EQ(count("TOOL USING", m), 1);
+    EXPECT_EQ(count("log x= 384.000000  y = 450.000000", m), 1);
     EXPECT_EQ(s->tool_needto_use, 2);
+
+    pick(&Screen::tray_shower_1);
+    ASSERT_EQ(s->tool_using, 2) << "the pulsing shower is picked up by the first touch";
+    const Vec2 finger = fingers_over({s->cream_mask_1}, {-65, 15})[0];
+    move_to(finger);
+    EXPECT_EQ(s->cream_mask_1->opacity(), 253) << "and its first move washes";
+    EXPECT_NEAR(drawn(s->shower_1).x, finger.x, 1e-3);
+    EXPECT_NEAR(drawn(s->shower_1).y, finger.y, 1e-3);
+}
+
+// Every tool, picked up where its tray item is drawn, is drawn under the finger as it moves.
+TEST_F(SpaEdges, EveryToolInHandIsDrawnUnderTheFinger) {
+    for (const spa::SpaTool& tool : spa::kTools) {
+        SCOPED_TRACE(tool.number);
+        // Half-grown drops: neither a towel nor a shower or the steamer finishes on one move.
+        for (int n = 1; n <= 10; ++n)
+            s->water_drops[n]->set_scale(0.5f);
+        s->tool_needto_use = tool.number;
+        const int page = int((s->*tool.tray_item)->position().x / 768.0f);
+        s->tool_panel->set_position(-page * 768.0f, 10);
+        pick(tool.tray_item);
+        ASSERT_EQ(s->tool_using, tool.number);
+        s->unschedule(&Screen::finel_change_var); // the lotion's timer would move the strip
+        for (Vec2 finger : {kRest, Vec2{620, 980}}) {
+            move_to(finger);
+            const Vec2 at = drawn(s->*tool.in_hand);
+            EXPECT_NEAR(at.x, finger.x, 1e-3);
+            EXPECT_NEAR(at.y, finger.y, 1e-3);
+        }
+        lift();
+        h.advance(1.1);
+    }
 }
 
 // The page buttons do not clamp the page.
 TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
     // Built at x -50, the button's middle is off the left edge; the finger presses the part
     // of its box that lies in the view.
-    engine::Rect box = s->panel_back_button->bounding_box();
+    engine::Rect box = velmora::test::drawn_box(*s->panel_back_button);
     ASSERT_LT(box.mid_x(), 0.0f);
     ASSERT_GT(box.max_x(), 0.0f);
     std::size_t m = h.mark();
@@ -373,7 +409,7 @@ TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
     // Now the next button is on-screen; page 1 with tool 3 due marks the second cream.
     s->tool_needto_use = 3;
     s->tool_panel_page = 0;
-    Vec2 next = centre(s->panel_next_button);
+    Vec2 next = drawn(s->panel_next_button);
     h.tap(next.x, next.y);
     EXPECT_EQ(s->tool_panel_page, 1);
     EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
@@ -387,7 +423,7 @@ TEST_F(SpaEdges, PageTwoWithTheCucumbersDueShowsAFullScreenAd) {
     s->tool_panel_page = 1;
     s->panel_next_button->set_position(735.422363f, 380.334534f);
     std::size_t m = h.mark();
-    Vec2 next = centre(s->panel_next_button);
+    Vec2 next = drawn(s->panel_next_button);
     h.tap(next.x, next.y);
     EXPECT_EQ(count("java showChartboost_FULLAD", m), 1);
     EXPECT_GT(s->tray_cucumber_1->number_of_running_actions(), 0);

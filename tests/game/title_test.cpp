@@ -1,4 +1,4 @@
-// The title screen: content, Play under the squash and the +30 correction, the back key's
+// The title screen: content, Play answering where it is drawn, the back key's
 // first second, and a fresh screen on every return.
 #include "app/globals.h"
 #include "screens/Baby_setting_panel.h"
@@ -11,11 +11,6 @@
 using velmora::test::Harness;
 
 namespace {
-
-// Where a layer point at height y is drawn under the title's 0.85 squash.
-float drawn_y(float y) {
-    return 512.0f + (y - 512.0f) * 0.85f;
-}
 
 TEST(Title, ContentStandsAtItsDesignPlaces) {
     Harness h;
@@ -71,47 +66,40 @@ TEST(Title, BackKeyIsDeadForOneSecondThenAsksForTheExitDialog) {
     EXPECT_NE(h.running<HelloWorld>(), nullptr);
 }
 
-// Touches are tested 30 higher than they lie, against the unsquashed button: a touch just
-// below the drawn button plays, one on its upper edge misses.
-TEST(Title, PlayAnswersThirtyBelowWhereItIsTested) {
+// Play answers where it is drawn, through the squash and its own pulse: just inside its
+// lower and upper edges it plays, just outside it does not.
+TEST(Title, PlayAnswersWhereItIsDrawn) {
     struct Case {
         const char* what;
-        float offset_from_bottom; // of the tested box, in scene units before the +30
+        float edge;  // 0: the lower edge of the drawn button, 1: the upper
+        float inset; // from that edge towards the middle, in design units
         bool plays;
     };
     const Case cases[] = {
-        {"below the drawn button", 1.0f, true},
-        {"just under the tested box", -2.0f, false},
+        {"just inside the lower edge", 0, 0.5f, true},
+        {"just below it", 0, -1.5f, false},
+        {"just inside the upper edge", 1, 0.5f, true},
+        {"just above it", 1, -1.5f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
+        h.advance(0.3); // half way down its pulse
         auto* title = h.running<HelloWorld>();
-        engine::Rect box = title->play_button->bounding_box();
-        float y = box.min_y() - 30.0f + c.offset_from_bottom;
-        if (c.plays) {
-            EXPECT_LT(y, drawn_y(box.min_y()));
-        }
+        const engine::Rect box = velmora::test::drawn_box(*title->play_button);
+        const float y = c.edge == 0 ? box.min_y() + c.inset : box.max_y() - c.inset;
         std::size_t mark = h.mark();
-        h.tap(384, y);
+        h.tap(box.mid_x(), y);
         h.frame();
         EXPECT_EQ(h.running<level_screen>() != nullptr, c.plays);
         EXPECT_EQ(!h.find("sound play_btn.mp3", mark).empty(), c.plays);
     }
-    Harness h;
-    auto* title = h.running<HelloWorld>();
-    engine::Rect box = title->play_button->bounding_box();
-    float upper_edge = drawn_y(box.max_y()) - 1.0f;
-    ASSERT_GT(upper_edge + 30.0f, box.max_y());
-    h.tap(384, upper_edge);
-    h.frame();
-    EXPECT_NE(h.running<HelloWorld>(), nullptr);
 }
 
 TEST(Title, PlayChangesTheScreenWithoutLockingInput) {
     Harness h;
     std::size_t mark = h.mark();
-    h.tap(384, 170);
+    h.tap(384, 247); // Play, where it is drawn
     EXPECT_TRUE(h.find("dispatch off", mark).empty());
     EXPECT_NE(h.running<level_screen>(), nullptr);
 }
@@ -124,7 +112,7 @@ TEST(Title, ReturningBuildsAFreshTitle) {
     panel->panel_clicked(panel->settings_button);
     EXPECT_TRUE(panel->panel_open);
 
-    h.tap(384, 170);
+    h.tap(384, 247); // Play, where it is drawn
     auto* chooser = h.running<level_screen>();
     ASSERT_NE(chooser, nullptr);
     std::size_t mark = h.mark();

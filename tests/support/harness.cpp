@@ -131,4 +131,14 @@ engine::Renderer* Harness::renderer() const {
     return backends_->renderer.get();
 }
 
+engine::Rect drawn_box(const engine::Node& n) {
+    const engine::Size s = n.content_size();
+    return n.node_to_world().apply(engine::Rect(0, 0, s.width, s.height));
+}
+
+engine::Vec2 drawn_middle(const engine::Node& n) {
+    const engine::Rect box = drawn_box(n);
+    return {box.mid_x(), box.mid_y()};
+}
+
 } // namespace velmora::test

@@ -83,6 +83,12 @@ private:
     std::vector<std::string> trace_;
 };
 
+// Where a node is drawn: its content rectangle with every transform applied, in scene
+// coordinates (design points, origin bottom left), as a finger sees it.
+engine::Rect drawn_box(const engine::Node& n);
+// The middle of the drawn box: where a finger presses the node.
+engine::Vec2 drawn_middle(const engine::Node& n);
+
 // The first child of `parent` that is a `T`, or null.
 template <class T> T* find_child(const engine::Node* parent) {
     for (engine::Node* child : parent->children())

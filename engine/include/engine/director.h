@@ -2,7 +2,8 @@
 //
 // A frame, run by main_loop(dt):
 //   1. swap in a pending scene (the old one is exited and destroyed; trace "scene CLASS");
-//   2. deliver queued input, if the dispatcher is on (else it is dropped);
+//   2. deliver queued input, if the dispatcher is on (else it is dropped), after the ends of
+//      touches that were lifted during a lock that has ended since;
 //   3. tick actions, then one-shot callbacks, then per-node updates, by `dt` seconds;
 //   4. draw the running scene through the renderer;
 //   5. free the nodes retired during the frame; report finished picture writes.

@@ -1,7 +1,9 @@
 // Input events and the one event dispatcher.
 //
 // The dispatcher has a global on/off switch: while it is off, every touch, key and button
-// press is dropped, not queued. Touch listeners belong to a node and are asked top-most node
+// press is dropped, not queued, with one exception: a touch that was claimed before the switch
+// went off and ends while it is off is delivered as ended (once, where it ended) when the
+// switch is back on, so the claimer never loses the lifted finger. Touch listeners belong to a node and are asked top-most node
 // first (reverse draw order of the running scene). A listener claims a touch by returning true
 // from on_began; that touch's moves and end then go to the claimer alone (and to no one when
 // the claimer has gone). A swallowing claimer hides the touch from listeners below it;
@@ -21,7 +23,7 @@ class Node;
 
 enum class KeyCode : int {
     none = 0,
-    back = 6, // the platform's back button; Escape and Backspace on the desktop
+    back = 6, // the platform's back button; Escape on the desktop
     menu = 15,
     other = 1000,
 };
@@ -69,6 +71,10 @@ public:
     void set_enabled(bool on);
     // True while events are delivered.
     bool is_enabled() const { return enabled_; }
+    // An input lock taken by `owner` (a screen): the switch goes off until set_enabled(true),
+    // or until `owner` is removed or freed, so that a lock never outlives the screen that
+    // took it (its timed unlock dies with it).
+    void lock(const Node* owner);
 
     // Registers a listener owned by `owner`; it is asked only while `owner` is in the running
     // scene and is removed when `owner` is removed.
@@ -78,13 +84,19 @@ public:
     ListenerId add_key_listener(Node* owner, KeyListener listener);
     // Removes one listener; a listener being called finishes its call safely.
     void remove_listener(ListenerId id);
-    // Removes every listener of `owner` (done for each node that is removed or freed).
+    // Removes every listener of `owner` and ends an input lock it holds (done for each node
+    // that is removed or freed).
     void remove_listeners_of(const Node* owner);
 
     // Delivers one touch event (view coordinates in design units) to the running scene.
-    // Dropped while the dispatcher is off, when a coordinate is NaN or infinite, or when a
-    // move or end names a touch that never began.
+    // Dropped while the dispatcher is off (an end or cancel of a claimed touch is kept for
+    // deliver_held_ends), when a coordinate is NaN or infinite, or when a move or end names a
+    // touch that never began.
     void dispatch_touch(Node* scene, TouchPhase phase, int id, Vec2 view_point);
+    // Delivers, while the dispatcher is on, the ends of claimed touches that were lifted while
+    // it was off, in the order they happened, each once, to the listeners that claimed them.
+    // The director calls this at the start of every input step; dispatch_touch does first.
+    void deliver_held_ends();
     // Delivers a key event to the key listeners of the running scene, in draw order.
     void dispatch_key(Node* scene, KeyCode key, bool pressed);
 
@@ -107,14 +119,23 @@ private:
         int touch_id;
         std::vector<ListenerId> claimers;
         Touch touch;
+        bool held = false; // ended while the dispatcher was off; `held_phase` waits
+        TouchPhase held_phase = TouchPhase::ended;
+        std::uint64_t held_order = 0; // ends are delivered in the order they came
     };
     Entry* find(ListenerId id);
+    // Keeps the end of a claimed touch that arrives while the dispatcher is off.
+    void hold_end(TouchPhase phase, int id, Vec2 view_point);
+    // Calls the claimers' callbacks for `phase` (moved, ended or cancelled).
+    void deliver(const Claim& claim, TouchPhase phase);
     // Nodes of the running scene in draw order (the scene first, children after parents).
     static void collect(Node* node, std::vector<Node*>& out);
     std::vector<Entry> entries_;
     std::vector<Claim> claims_;
     ListenerId next_id_ = 1;
+    std::uint64_t next_held_ = 0;
     bool enabled_ = true;
+    const Node* lock_owner_ = nullptr; // who took the current lock, when taken with lock()
     float design_height_ = 1024.0f;
 };
 
