@@ -1,6 +1,7 @@
 #include "app/monkey.h"
 
 #include "app/globals.h"
+#include "app/skeleton.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -151,6 +152,7 @@ private:
     void check_screen();
     void check_counters();
     void check_dispatch();
+    void check_input_after_screen_change(double now);
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
     void down(engine::Vec2 p);
@@ -173,6 +175,10 @@ private:
     std::string trace_breach_;
     bool dispatch_off_ = false;
     double off_since_ = 0.0;
+    // The last screen change, and whether input has been on at some moment since.
+    std::string changed_to_;
+    double changed_at_ = 0.0;
+    bool input_back_ = true;
 };
 
 MonkeyResult Monkey::run() {
@@ -274,8 +280,18 @@ void Monkey::background_and_back() {
 
 void Monkey::jump() {
     const ScreenEntry& to = kScreens[rng_.below(std::size(kScreens))];
-    script("# jump to %s", to.kind);
+    // Half of the jumps then lock input from the old screen, as a handler does that changes the
+    // screen and locks in the same touch: that lock must not outlive the old screen.
+    const bool lock_after = rng_.coin();
+    script("# jump to %s%s", to.kind, lock_after ? ", then a lock of the old screen" : "");
+    engine::Node* from = director().running_screen();
     director().replace_scene(to.create_scene());
+    if (lock_after && from) {
+        lock_dispatch(*from);
+        from->schedule_once_keyed(
+            engine::TimerKey{}, [](float) { set_dispatch(true); },
+            float(options_.longest_lock_seconds));
+    }
     frame();
 }
 
@@ -382,6 +398,7 @@ void Monkey::check_counters() {
 void Monkey::check_dispatch() {
     const double now = director().game_time();
     std::lock_guard<std::mutex> lock(trace_mutex_);
+    check_input_after_screen_change(now);
     if (director().event_dispatcher().is_enabled()) {
         dispatch_off_ = false;
         return;
@@ -398,6 +415,17 @@ void Monkey::check_dispatch() {
                       off_since_, now - off_since_);
         breach(what);
     }
+}
+
+// After every screen change, input comes back within the longest lock.
+void Monkey::check_input_after_screen_change(double now) {
+    const double limit = options_.longest_lock_seconds + 2.5 * engine::Driver::kFrameSeconds;
+    if (input_back_ || now - changed_at_ <= limit)
+        return;
+    char what[160];
+    std::snprintf(what, sizeof what, "input has not come back since the change to %s at t=%.3f",
+                  changed_to_.c_str(), changed_at_);
+    breach(what);
 }
 
 void Monkey::breach(const std::string& what) {
@@ -421,6 +449,11 @@ void Monkey::on_trace(const std::string& line) {
             off_since_ = director().game_time();
         } else if (body == "dispatch on") {
             dispatch_off_ = false;
+            input_back_ = true;
+        } else if (body.substr(0, 6) == "scene ") {
+            changed_to_ = std::string(body.substr(6));
+            changed_at_ = director().game_time();
+            input_back_ = director().event_dispatcher().is_enabled();
         }
         for (std::string_view fault : kAssetFaults)
             if (body.substr(0, fault.size()) == fault && trace_breach_.empty())

@@ -26,7 +26,9 @@ struct MonkeyOptions {
     // around it (x -100 to 868, y -100 to 1124).
     engine::Rect reach{-100, -100, 968, 1224};
     // One event in this many replaces the running scene with a random screen's own scene: the
-    // only way to the screens that play cannot reach (the description screen). 0: never.
+    // only way to the screens that play cannot reach (the description screen). Half of these
+    // jumps then lock input from the old screen, as a handler that changes the screen and locks
+    // in the same touch does; input must still come back within the longest lock. 0: never.
     std::uint64_t jump_every = 200;
     // Receives every trace line while the monkey runs, and stays the trace sink afterwards
     // (the monkey owns the trace sink while it runs). Empty: no trace is kept.
@@ -53,7 +55,7 @@ MonkeyResult run_monkey(engine::Driver& driver, const MonkeyOptions& options);
 
 // A node of the running scene that is drawn inside the design area: where it is drawn
 // (scene coordinates, every transform applied) and its box in its screen's coordinates
-// (where the screen's own hit tests look for it).
+// (taken as a scene point, off the drawn node wherever the screen is squashed).
 struct MonkeyTarget {
     engine::Node* node = nullptr;
     engine::Rect drawn;  // clipped to the design area

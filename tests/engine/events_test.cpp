@@ -101,8 +101,8 @@ TEST_F(EventsTest, ATouchLiftedDuringALockEndsWhenTheLockLifts) {
         std::vector<Step> before; // with the dispatch on
         std::vector<Step> during; // with the dispatch off
         std::vector<std::string> seen_after_lift;
-        Vec2 last_view;           // of the last touch delivered
-        std::size_t later_ends;   // ends delivered of fingers 0, 1 and 2 lifted afterwards
+        Vec2 last_view;         // of the last touch delivered
+        std::size_t later_ends; // ends delivered of fingers 0, 1 and 2 lifted afterwards
     };
     using P = TouchPhase;
     const Case cases[] = {

@@ -20,7 +20,6 @@ using velmora::test::Harness;
 using Screen = Dressup_playarea;
 using Thumbs = engine::Sprite* [11];
 
-
 struct CategoryCase {
     const char* name;
     engine::Sprite* Screen::*button;
@@ -509,6 +508,30 @@ TEST_F(Dressup, FinishBeforeAnyPickWritesNothing) {
     EXPECT_EQ(pass_dress_count, 10);
     h.frame();
     EXPECT_NE(h.running<photo_view_playarea>(), nullptr);
+}
+
+// One touch on the finish button and on a thumbnail lying over it changes the screen and
+// then takes the pick's lock: the lock ends with the dress-up screen, whose unlock went with
+// it, and the photo view takes taps and the back key.
+TEST_F(Dressup, ALockTakenAfterTheFinishDoesNotOutliveTheScreen) {
+    open_screen();
+    open_category(category("hair"));
+    s->hair_thumb[3]->set_position(s->finish_button->position());
+    const std::size_t mark = h.mark();
+    tap(s->finish_button);
+    EXPECT_FALSE(h.find("sound well_done.mp3", mark).empty());
+    EXPECT_FALSE(h.find("dispatch off", mark).empty()) << "the pick locked after the finish";
+    h.frame();
+    auto* photo = h.running<photo_view_playarea>();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    const engine::Vec2 camera = velmora::test::drawn_middle(*photo->camera_button);
+    h.tap(camera.x, camera.y);
+    EXPECT_FALSE(h.find("sound camera_Click.wav", mark).empty());
+    h.advance(1.0);
+    h.key_back();
+    h.frame();
+    EXPECT_NE(h.running<level_screen>(), nullptr);
 }
 
 TEST_F(Dressup, BackKeyReturnsToTheChooserUnlessLocked) {

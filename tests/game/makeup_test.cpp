@@ -21,7 +21,6 @@ using Screen = Makeup_screen_playarea;
 using Thumbs = engine::Sprite* [11];
 using SpriteMember = engine::Sprite* Screen::*;
 
-
 bool on_screen(const engine::Node* n) {
     return n->bounding_box().intersects(engine::Rect(0, 0, 768, 1024));
 }

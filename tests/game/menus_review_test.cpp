@@ -34,7 +34,7 @@ TEST(MenusReview, ParkedVideoButtonsTakeNoTouchButOnScreenClickCallJavaAndLockEi
         SCOPED_TRACE(kind);
         Harness h;
         const std::string screen = kind;
-        engine::Node* button = nullptr; // the node whose position places the button
+        engine::Node* button = nullptr;        // the node whose position places the button
         const engine::Node* picture = nullptr; // the node whose picture the finger presses
         if (screen == "HelloWorld") {
             ASSERT_NE(h.running<HelloWorld>(), nullptr);

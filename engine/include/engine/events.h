@@ -3,11 +3,11 @@
 // The dispatcher has a global on/off switch: while it is off, every touch, key and button
 // press is dropped, not queued, with one exception: a touch that was claimed before the switch
 // went off and ends while it is off is delivered as ended (once, where it ended) when the
-// switch is back on, so the claimer never loses the lifted finger. Touch listeners belong to a node and are asked top-most node
-// first (reverse draw order of the running scene). A listener claims a touch by returning true
-// from on_began; that touch's moves and end then go to the claimer alone (and to no one when
-// the claimer has gone). A swallowing claimer hides the touch from listeners below it;
-// a non-swallowing one lets them be asked too.
+// switch is back on, so the claimer never loses the lifted finger.
+// Touch listeners belong to a node and are asked top-most node first (reverse draw order of the
+// running scene). A listener claims a touch by returning true from on_began; that touch's moves
+// and end then go to the claimer alone (and to no one when the claimer has gone). A swallowing
+// claimer hides the touch from listeners below it; a non-swallowing one lets them be asked too.
 #pragma once
 
 #include "engine/math.h"
