@@ -15,7 +15,7 @@ extern int pass_shoes_count;
 extern bool is_music_on;
 // Applied makeup and dress-up items; paces the full-screen advertisement.
 extern int FullScreen_ad;
-// Switches on the tall-screen squash and the touch corrections (set at start-up).
+// Switches on the tall-screen squash (set at start-up).
 extern bool isiphone5;
 
 // The settings panel of the current spa screen and of the current photo view. The first has

@@ -93,10 +93,11 @@ namespace {
 
 class SpaTreatment : public SpaFixture {
 protected:
-    // The release of the finished tool: its lock has been dropped with the lift, so a tap
-    // anywhere runs the due tool's release check.
+    // The release of the finished tool, lifted during its lock, arrives when the lock lifts
+    // and moves the due tool on; a tap after it finds the next tool's work undone.
     void release_by_tap(int expect_due_after) {
         h.advance(1.6);
+        EXPECT_EQ(s->tool_needto_use, expect_due_after);
         h.tap(kNeutral.x, kNeutral.y);
         EXPECT_EQ(s->tool_needto_use, expect_due_after);
         h.advance(1.0);
