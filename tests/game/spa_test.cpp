@@ -234,6 +234,109 @@ TEST_F(SpaTreatment, EveryToolInOrderEndsWithThePanelOpen) {
     EXPECT_FLOAT_EQ(s->tool_panel->position().x, -5 * 768.0f);
 }
 
+// The treatment as a child plays it: each tool is touched where it is drawn on the strip
+// (the one the hint marks), the face is scrubbed row by row with one move a frame, a towel
+// may rest on the face before the finger lifts, and fingers lift while a praise lock runs.
+class SpaChildPlay : public SpaFixture {
+protected:
+    // Scrubs the face until `done`; false when `max_moves` moves did not get there.
+    bool scrub(const std::function<bool()>& done, int max_moves) {
+        int moves = 0;
+        for (;;) {
+            int row = 0;
+            for (float y = 900; y >= 420; y -= 20, ++row) {
+                for (int i = 0; i <= 50; ++i) {
+                    if (done())
+                        return true;
+                    if (moves++ >= max_moves)
+                        return false;
+                    finger = {row % 2 ? 650.0f - 10.0f * float(i) : 150.0f + 10.0f * float(i), y};
+                    move_to(finger);
+                }
+            }
+        }
+    }
+    void lift_finger() {
+        h.up(finger.x, finger.y);
+        h.frame();
+    }
+    void wait_for_the_strip() {
+        for (int i = 0; i < 300 && s->tool_panel->number_of_running_actions() > 0; ++i)
+            h.frame();
+    }
+    // Touches tool k's tray item where it is drawn, once the strip rests. A touch that picks
+    // nothing up (the lift before it fell into a lock) is lifted, and the child tries again.
+    void take(int k) {
+        for (int tries = 0; tries < 3; ++tries) {
+            wait_for_the_strip();
+            const Vec2 p = drawn(s->*tray_of(k));
+            ASSERT_TRUE(p.x > 0 && p.x < 768 && p.y > 0 && p.y < 1024)
+                << "tool " << k << " is drawn off screen at " << p.x << ", " << p.y;
+            finger = p;
+            h.down(p.x, p.y);
+            h.frame();
+            if (s->tool_using == k)
+                return;
+            lift_finger();
+            h.advance(1.6);
+        }
+        FAIL() << "tool " << k << " cannot be picked up where it is drawn";
+    }
+    // Scrubs until the tool in hand is finished, then lifts at once, into the praise lock.
+    void use_until_finished(int k) {
+        take(k);
+        ASSERT_TRUE(scrub([&] { return tool_finished(); }, 4000)) << "tool " << k;
+        lift_finger();
+        h.advance(1.6);
+    }
+    // A towel that rests on the face once every drop is drying: the lift finishes it.
+    void towel_then_rest(int k) {
+        take(k);
+        auto drying = [&] {
+            for (int n = 1; n <= 10; ++n)
+                if (s->water_drops[n]->scale_x() >= 0.5f)
+                    return tool_finished();
+            return true;
+        };
+        ASSERT_TRUE(scrub(drying, 4000)) << "tool " << k;
+        h.advance(0.6);
+        lift_finger();
+        h.advance(1.6);
+    }
+    Vec2 finger{kNeutral};
+};
+
+TEST_F(SpaChildPlay, WholeTreatmentReachesTheSettingsPanel) {
+    for (int k : {1, 2})
+        use_until_finished(k);
+    towel_then_rest(3);
+    for (int k : {4, 5, 6, 7})
+        use_until_finished(k);
+    h.advance(1.0); // the left cucumber rests on its eye
+    use_until_finished(8);
+    h.advance(2.0);
+    use_until_finished(9);
+    towel_then_rest(10);
+    for (int k : {11, 12, 13, 14})
+        use_until_finished(k);
+
+    take(15);
+    scrub([] { return false; }, 60);
+    lift_finger();
+    for (int i = 0; i < 6 * 60 && s->tool_needto_use == 15; ++i)
+        h.frame();
+
+    // Steaming with the finger never still.
+    take(16);
+    ASSERT_TRUE(scrub([&] { return tool_finished(); }, 10 * 60)) << "the steamer never finished";
+    lift_finger();
+    h.advance(1.0);
+    use_until_finished(17);
+
+    ASSERT_NE(::Setting_Playarea, nullptr);
+    EXPECT_TRUE(::Setting_Playarea->panel_open);
+}
+
 using SpaEdges = SpaFixture;
 
 TEST_F(SpaEdges, SetUpLeavesTheFaceDirtyAndTheToolsParked) {
