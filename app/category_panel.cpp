@@ -18,20 +18,35 @@ std::string item_image(const char* format, int n) {
     return name;
 }
 
+namespace {
+
+// Tags a thumbnail's slides, so that a new place for it ends the slide it is making (a
+// thumbnail parked at once must not slide back into a slot) and leaves its pulse alone.
+constexpr int kThumbSlideTag = 715;
+
+void slide_thumb(engine::Sprite* thumb, engine::Vec2 to, float seconds) {
+    thumb->stop_actions_by_tag(kThumbSlideTag);
+    thumb->run_action(engine::move_to(seconds, to))->set_tag(kThumbSlideTag);
+}
+
+} // namespace
+
 void slide_five(Thumbs& thumbs, int first, float x, const Column5& ys, float seconds,
                 const Layout& l) {
     for (int i = 0; i < 5; ++i)
-        thumbs[first + i]->run_action(engine::move_to(seconds, l.at(x, ys[i])));
+        slide_thumb(thumbs[first + i], l.at(x, ys[i]), seconds);
 }
 
 void slide_ten(Thumbs& thumbs, float x, const Column10& ys, float seconds, const Layout& l) {
     for (int n = 1; n <= 10; ++n)
-        thumbs[n]->run_action(engine::move_to(seconds, l.at(x, ys[n - 1])));
+        slide_thumb(thumbs[n], l.at(x, ys[n - 1]), seconds);
 }
 
 void place_ten(Thumbs& thumbs, float x, const Column10& ys, const Layout& l) {
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 10; ++n) {
+        thumbs[n]->stop_actions_by_tag(kThumbSlideTag);
         thumbs[n]->set_position(l.at(x, ys[n - 1]));
+    }
 }
 
 void show_first_page(Thumbs& thumbs, const SlotRows& rows, const Layout& l) {

@@ -37,6 +37,7 @@ struct SlotRows {
 // The image name of item n: `format` with n in decimal in place of its %d.
 std::string item_image(const char* format, int n);
 
+// Every move of a thumbnail ends the slide it is still making.
 // Slides items first .. first + 4 to (x, ys[i]) in `seconds`.
 void slide_five(Thumbs& thumbs, int first, float x, const Column5& ys, float seconds,
                 const Layout& l);
@@ -72,16 +73,23 @@ struct PageTurn {
     void (*flip)(Thumbs& thumbs, const SlotRows& rows, const Layout& l);
 };
 
+// The side panel's two pages: panel_page 0 shows items 1-5, 1 shows items 6-10.
+inline constexpr int kFirstPanelPage = 0;
+inline constexpr int kLastPanelPage = 1;
+
 // A page turn on the side panel of `s`: the touched page button and the other one slide,
 // panel_page moves by the turn's step, its sound plays, and when panel_page reaches the turn's
-// page the open category's items flip.
+// page the open category's items flip. A turn past the first or the last page does nothing.
 template <class Screen, class Category, std::size_t N>
 void turn_panel_page(Screen& s, engine::Sprite* touched_button, engine::Sprite* other_button,
                      const PageTurn& turn, const Category (&categories)[N], const Layout& l) {
+    const int page = s.panel_page + turn.step;
+    if (page < kFirstPanelPage || page > kLastPanelPage)
+        return;
     touched_button->run_action(
         engine::move_to(turn.seconds, l.at(turn.touched_to.x, turn.touched_to.y)));
     other_button->run_action(engine::move_to(turn.seconds, l.at(turn.other_to.x, turn.other_to.y)));
-    s.panel_page = s.panel_page + turn.step;
+    s.panel_page = page;
     engine::audio().play_effect(turn.sound);
     const int c = open_row(s, categories);
     if (c >= 0 && s.panel_page == turn.flip_page)

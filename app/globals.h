@@ -10,6 +10,10 @@ extern int pass_earing_count;
 extern int pass_neckles_count;
 extern int pass_braclate_count;
 extern int pass_shoes_count;
+// True once the dress-up finish button has written all six pass counts, as that screen showed
+// the girl: the counts then name her items exactly (dress 10 included). False after launch and
+// after the activity chooser's reset of the counts.
+extern bool look_handed_on;
 
 // Whether music and effects are audible (both settings panels).
 extern bool is_music_on;

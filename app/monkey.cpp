@@ -153,6 +153,7 @@ private:
     void check_counters();
     void check_dispatch();
     void check_input_after_screen_change(double now);
+    void check_due_tool_shown();
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
     void down(engine::Vec2 p);
@@ -179,6 +180,13 @@ private:
     std::string changed_to_;
     double changed_at_ = 0.0;
     bool input_back_ = true;
+
+    // The spa's due tool as last seen, and whether its page is still to be checked once the
+    // strip has stopped.
+    const spa_screen_playarea* spa_seen_ = nullptr;
+    int due_seen_ = 0;
+    int strip_page_seen_ = 0;
+    bool due_page_pending_ = false;
 };
 
 MonkeyResult Monkey::run() {
@@ -361,6 +369,7 @@ void Monkey::check_invariants() {
     check_screen();
     check_counters();
     check_dispatch();
+    check_due_tool_shown();
 }
 
 void Monkey::check_screen() {
@@ -387,8 +396,16 @@ void Monkey::check_counters() {
     for (const GlobalCounter& c : kGlobalCounters)
         in_range(c.name, *c.value, c.low, c.high);
     engine::Node* screen = director().running_screen();
-    if (auto* spa = dynamic_cast<spa_screen_playarea*>(screen))
+    if (auto* spa = dynamic_cast<spa_screen_playarea*>(screen)) {
         in_range("tool_needto_use", spa->tool_needto_use, 1, 18);
+        in_range("tool_panel_page", spa->tool_panel_page, 0, 5);
+    }
+    if (auto* makeup = dynamic_cast<Makeup_screen_playarea*>(screen)) {
+        in_range("tool_bar_page", makeup->tool_bar_page, 1, 3);
+        in_range("makeup panel_page", makeup->panel_page, 0, 1);
+    }
+    if (auto* dressup = dynamic_cast<Dressup_playarea*>(screen))
+        in_range("dress-up panel_page", dressup->panel_page, 0, 1);
     if (auto* chooser = dynamic_cast<level_screen*>(screen))
         in_range("level_page", chooser->level_page, 0, 3);
     if (auto* photo = dynamic_cast<photo_view_playarea*>(screen))
@@ -426,6 +443,35 @@ void Monkey::check_input_after_screen_change(double now) {
     std::snprintf(what, sizeof what, "input has not come back since the change to %s at t=%.3f",
                   changed_to_.c_str(), changed_at_);
     breach(what);
+}
+
+// Once the due spa tool has changed and the strip's slide has ended, the tool's tray item
+// lies on the page shown. A page turned by hand in the meantime is the child's own choice.
+void Monkey::check_due_tool_shown() {
+    const auto* spa = dynamic_cast<const spa_screen_playarea*>(director().running_screen());
+    if (!spa) {
+        spa_seen_ = nullptr;
+        return;
+    }
+    if (spa != spa_seen_) {
+        spa_seen_ = spa;
+        due_seen_ = spa->tool_needto_use;
+        strip_page_seen_ = spa->tool_panel_page;
+        due_page_pending_ = false;
+        return;
+    }
+    if (spa->tool_needto_use != due_seen_)
+        due_page_pending_ = true;
+    else if (spa->tool_panel_page != strip_page_seen_)
+        due_page_pending_ = false;
+    due_seen_ = spa->tool_needto_use;
+    strip_page_seen_ = spa->tool_panel_page;
+    if (!due_page_pending_ || spa->tool_panel->number_of_running_actions() > 0)
+        return;
+    due_page_pending_ = false;
+    if (!spa->due_tool_on_shown_page())
+        breach("tool " + std::to_string(spa->tool_needto_use) +
+               " is due and its tray item lies off the page shown");
 }
 
 void Monkey::breach(const std::string& what) {

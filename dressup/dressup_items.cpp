@@ -13,13 +13,16 @@ using namespace dressup;
 void Dressup_playarea::finish_touched(engine::Vec2 p) {
     if (!velmora::touched(finish_button, p))
         return;
+    // Every category hands on what the girl wears now: the item chosen on this visit, else
+    // her start item. Only the chosen ones write their log line.
     for (int c : kHandOffOrder) {
         const Category& row = kCategories[c];
-        if (this->*row.chosen != 1)
-            continue;
-        *row.pass_count = this->*row.index;
-        engine::log(row.handoff_line, *row.pass_count);
+        const bool chosen = this->*row.chosen == 1;
+        *row.pass_count = chosen ? this->*row.index : row.start_item;
+        if (chosen)
+            engine::log(row.handoff_line, *row.pass_count);
     }
+    look_handed_on = true;
     engine::audio().play_effect("well_done.mp3");
     // Takes effect when the director next swaps scenes: this handler still runs to its end.
     velmora::go_to<photo_view_playarea>();

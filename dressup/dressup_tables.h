@@ -87,6 +87,7 @@ struct Category {
     SlotRows rows;
     int Screen::*index;
     int Screen::*chosen;
+    int start_item; // what the girl wears from set-up (the worn layer's row above)
     const char* worn_image;
     int* pass_count;
     const char* handoff_line;
@@ -99,37 +100,37 @@ inline constexpr Category kCategories[] = {
      "Hair %d_Penal.png", {770, 605, 580, 480, 380, 280, 780, 680, 580, 480}, 0.5f, 171.559189f,
      {{755, 650, 530, 400, 280}, {740, 630, 540, 400, 280}, {750, 650, 530, 400, 280},
       {770, 605, 455, 295, 380}, {705, 590, 483, 381, 240}},
-     &Screen::hair_index, &Screen::hair_chosen, "Hair-%d_Use.png", &pass_hair_count,
+     &Screen::hair_index, &Screen::hair_chosen, 8, "Hair-%d_Use.png", &pass_hair_count,
      "hair for photoview=%d"},
     {&Screen::dress_button, &Screen::dress_open, &Screen::dress_thumb, &Screen::dress_sprite,
      "Dress %d_Penal.png", kParking, 0.2f, 170.559189f,
      {{750, 620, 495, 375, 255}, {750, 620, 495, 375, 255}, {750, 620, 495, 375, 255},
       {800, 650, 524, 414, 265}, {800, 650, 524, 390, 265}},
-     &Screen::dress_index, &Screen::dress_chosen, "Dress %d_Use.png", &pass_dress_count,
+     &Screen::dress_index, &Screen::dress_chosen, 4, "Dress %d_Use.png", &pass_dress_count,
      "dress for photoview=%d"},
     {&Screen::earing_button, &Screen::earing_open, &Screen::earing_thumb, &Screen::earing_sprite,
      "Earing %d_Penal.png", kParking, 0.2f, 171.559189f,
      {{750, 630, 515, 415, 300}, {750, 630, 515, 415, 300}, {750, 630, 515, 415, 300},
       {780, 680, 580, 480, 380}, {280, 780, 680, 580, 480}},
-     &Screen::earing_index, &Screen::earing_chosen, "Earing-%d_Use.png", &pass_earing_count,
+     &Screen::earing_index, &Screen::earing_chosen, 4, "Earing-%d_Use.png", &pass_earing_count,
      "earing for photoview=%d"},
     {&Screen::neckless_button, &Screen::neckless_open, &Screen::neckless_thumb,
      &Screen::neckless_sprite, "neckless_panel_%d.png", kParking, 0.2f, 171.559189f,
      {{730, 630, 530, 420, 300}, {730, 630, 530, 420, 300}, {730, 630, 530, 420, 300},
       {780, 680, 580, 480, 380}, {780, 780, 680, 580, 480}},
-     &Screen::neckless_index, &Screen::neckless_chosen, "Neckless-%d_Use.png",
+     &Screen::neckless_index, &Screen::neckless_chosen, 8, "Neckless-%d_Use.png",
      &pass_neckles_count, "neckless for photoview=%d"},
     {&Screen::braclate_button, &Screen::braclate_open, &Screen::braclate_thumb,
      &Screen::braclate_sprite, "Braclate %d_Penal.png", kParking, 0.2f, 171.559189f,
      {{730, 620, 500, 370, 260}, {730, 620, 500, 370, 260}, {730, 620, 500, 370, 260},
       {790, 650, 518, 376, 248}, {730, 620, 500, 370, 260}},
-     &Screen::braclate_index, &Screen::braclate_chosen, "Braclate %d_Use.png",
+     &Screen::braclate_index, &Screen::braclate_chosen, 10, "Braclate %d_Use.png",
      &pass_braclate_count, "braclate for photoview=%d"},
     {&Screen::shoe_button, &Screen::shoe_open, &Screen::shoe_thumb, &Screen::shoe_sprite,
      "Shoe_panel_%d.png", kParking, 0.2f, 171.559189f,
      {{745, 610, 485, 365, 250}, {725, 610, 485, 365, 260}, {740, 610, 485, 365, 250},
       {760, 610, 500, 375, 250}, {760, 610, 500, 375, 250}},
-     &Screen::shoe_index, &Screen::shoe_chosen, "Shoe %d_use.png", &pass_shoes_count,
+     &Screen::shoe_index, &Screen::shoe_chosen, 3, "Shoe %d_use.png", &pass_shoes_count,
      "shoes for photoview=%d"},
 };
 // clang-format on

@@ -43,6 +43,8 @@ bool Makeup_screen_playarea::touch_began(engine::Touch& touch) {
 void Makeup_screen_playarea::tool_bar_forward_touched(engine::Vec2 p) {
     if (!velmora::touched(tool_bar_next_button, p))
         return;
+    if (tool_bar_page >= kLastToolBarPage)
+        return;
     engine::audio().play_effect("click.mp3");
     tool_bar_page = tool_bar_page + 1;
     set_tool_bar(*this, kForwardPages, int(std::size(kForwardPages)), tool_bar_page);
@@ -50,6 +52,8 @@ void Makeup_screen_playarea::tool_bar_forward_touched(engine::Vec2 p) {
 
 void Makeup_screen_playarea::tool_bar_back_touched(engine::Vec2 p) {
     if (!velmora::touched(tool_bar_back_button, p))
+        return;
+    if (tool_bar_page <= kFirstToolBarPage)
         return;
     engine::audio().play_effect("click.mp3");
     tool_bar_page = tool_bar_page - 1;

@@ -165,6 +165,10 @@ inline constexpr float kOpeningLockSeconds = 0.7f;
 
 // --- Tool bar ------------------------------------------------------------------------------
 
+// The tool bar's pages; a page button pressed on the first or the last does nothing.
+inline constexpr int kFirstToolBarPage = 1;
+inline constexpr int kLastToolBarPage = 3;
+
 struct ToolBarMove {
     SpriteMember node;
     float x, y;

@@ -44,7 +44,7 @@ constexpr LookRow kLook[] = {
     {&Screen::lips_sprite, "Lips-1_Use.png", nullptr, nullptr, 396.978241f, 879.396606f, 0},
     {&Screen::shoe_sprite, "Shoe %d_use.png", &pass_shoes_count, nullptr,
      460.873352f, 146.600174f, 0},
-    // Dress 10 has no worn image of its own here: the start dress stands in for it.
+    // Counts that were never handed on show the start dress for 10; handed on, 10 is dress 10.
     {&Screen::dress_sprite, "Dress %d_Use.png", &pass_dress_count, "Dress 4_Use.png",
      401.970062f, 445.103302f, 5},
     {&Screen::neckless_sprite, "Neckless-%d_Use.png", &pass_neckles_count, nullptr,
@@ -63,7 +63,7 @@ constexpr LookRow kLook[] = {
 std::string look_image(const LookRow& row) {
     if (!row.pass_count)
         return row.image;
-    if (*row.pass_count == 10 && row.image_at_ten)
+    if (*row.pass_count == 10 && row.image_at_ten && !look_handed_on)
         return row.image_at_ten;
     char name[64];
     std::snprintf(name, sizeof name, row.image, *row.pass_count);

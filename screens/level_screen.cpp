@@ -156,6 +156,7 @@ void level_screen::touch_picture(int page, engine::Vec2 p) {
         pass_neckles_count = 10;
         pass_braclate_count = 10;
         pass_shoes_count = 10;
+        look_handed_on = false;
     }
     engine::audio().play_effect("level_viewtap.mp3");
     choice_point = level_strip->node_to_parent().apply(touch_point);

@@ -49,12 +49,14 @@ void spa_screen_playarea::finel_change_var(float) {
     tool_needto_use = 16;
     strip_slide();
     lock_for(1.0f);
+    show_due_tool();
 }
 
 void spa_screen_playarea::cucumber_method(float) {
     tool_needto_use = 8;
     tray_cucumber_1->set_position(2000, 2000);
     tray_pulse(tray_cucumber_2);
+    show_due_tool();
 }
 
 void spa_screen_playarea::cucumber_method2(float) {
@@ -66,6 +68,7 @@ void spa_screen_playarea::cucumber_method2(float) {
     tray_cucumber_2->set_position(2000, 2000);
     complition_particle();
     lock_for(0.8f);
+    show_due_tool();
 }
 
 void spa_screen_playarea::VideoADS_clicked(engine::Node*) {

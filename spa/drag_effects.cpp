@@ -9,6 +9,8 @@
 #include "screens/Setting_Playarea.h"
 #include "spa/tools.h"
 
+#include <cmath>
+
 using namespace velmora;
 using namespace spa;
 
@@ -19,6 +21,11 @@ void stop_sounds() { engine::audio().stop_all_effects(); }
 bool touches(const engine::Node* a, const engine::Node* b) {
     return a->bounding_box().intersects(b->bounding_box());
 }
+
+// Tags the steamer's delayed growths, so that its finish cancels those alone.
+constexpr int kSteamGrowthTag = 16;
+// How close to full (or to 0) a drop counts as full (or dry).
+constexpr float kDropScaleWithin = 0.01f;
 
 } // namespace
 
@@ -279,10 +286,13 @@ void spa_screen_playarea::drag_steamer(const SpaTool& tool) {
     start_loop_sound("steam_playing.mp3", false);
     float full = (scale_x + scale_y) / 2.0f;
     for (int n = 1; n <= 10; ++n)
-        water_drops[n]->run_action(
-            engine::sequence(engine::delay(kSteamDelays[n - 1]), engine::scale_to(0.2f, full)));
+        water_drops[n]
+            ->run_action(engine::sequence(engine::delay(kSteamDelays[n - 1]),
+                                          engine::scale_to(0.2f, full)))
+            ->set_tag(kSteamGrowthTag);
     if (!all_drops_at(1.0f))
         return;
+    stop_steam_growths();
     tool_needto_use = 17;
     tool_using = 500;
     put_back_on_tray(tool);
@@ -292,6 +302,12 @@ void spa_screen_playarea::drag_steamer(const SpaTool& tool) {
     tray_pulse(this->*tool.pulse_after);
     stop_sounds();
     engine::audio().play_effect(tool.finish_sound);
+    show_due_tool();
+}
+
+void spa_screen_playarea::stop_steam_growths() {
+    for (int n = 1; n <= 10; ++n)
+        water_drops[n]->stop_actions_by_tag(kSteamGrowthTag);
 }
 
 // The treatment is over: the settings panel opens as if its gear had been tapped.
@@ -301,13 +317,14 @@ void spa_screen_playarea::end_of_spa() {
 }
 
 bool spa_screen_playarea::all_drops_at(float scale) const {
-    return all_targets_at(water_drops, 10, scale);
+    return all_targets_at(water_drops, 10, scale, kDropScaleWithin);
 }
 
-bool spa_screen_playarea::all_targets_at(engine::Sprite* const* targets, int count,
-                                         float scale) const {
+bool spa_screen_playarea::all_targets_at(engine::Sprite* const* targets, int count, float scale,
+                                         float within) const {
     for (int n = 1; n <= count; ++n)
-        if (targets[n]->scale_x() != scale || targets[n]->scale_y() != scale)
+        if (std::fabs(targets[n]->scale_x() - scale) > within ||
+            std::fabs(targets[n]->scale_y() - scale) > within)
             return false;
     return true;
 }

@@ -42,8 +42,11 @@ void spa_screen_playarea::pick_up_due_tool(engine::Vec2 p) {
 void spa_screen_playarea::pick_up(const SpaTool& tool) {
     engine::Sprite* tray_item = this->*tool.tray_item;
     engine::Sprite* in_hand = this->*tool.in_hand;
-    if (tool.number != 1)
+    // Ending the tray pulse mid-way leaves the item at its tray scale, not where the pulse was.
+    if (tool.number != 1) {
         tray_item->stop_all_actions();
+        tray_item->set_scale(scale_x * tool.tray_scale, scale_y * tool.tray_scale);
+    }
     tool_using = tool.number;
     if (tool.number != 1)
         loop_sound_flag = 1;
@@ -63,6 +66,7 @@ void spa_screen_playarea::pick_up(const SpaTool& tool) {
 }
 
 void spa_screen_playarea::touch_ended(engine::Touch& touch) {
+    const int due_before = tool_needto_use;
     // Each check reads the due tool as it is then: a check that moves it on lets the next
     // tool's check run in the same release.
     if (tool_needto_use == 1)
@@ -102,6 +106,8 @@ void spa_screen_playarea::touch_ended(engine::Touch& touch) {
     engine::log("TOOL USING =%d", tool_using);
     engine::log("tool_needto_use =%d", tool_needto_use);
     log_touch_end(scene_point(touch));
+    if (tool_needto_use != due_before)
+        show_due_tool();
 }
 
 // On success: the sound (after stopping sounds when asked) and the next tool due. Either way
@@ -191,20 +197,18 @@ void spa_screen_playarea::release_towel_2() {
     }
 }
 
-// The cucumbers are finished on the eye while dragging; a release only puts them away, and
-// since the parked slice cannot lie on its eye slot the tool stays in hand.
+// The cucumbers are finished on the eye while dragging; a release puts the slice back on
+// its plate, and the next pick-up takes it from there.
 void spa_screen_playarea::release_left_cucumber() {
     put_back_on_tray(tool(7));
     left_cucumber->set_position(kOutOfSight);
-    if (left_cucumber->bounding_box().intersects(cucumber_on_left_eye->bounding_box()))
-        tool_using = 500;
+    tool_using = 500;
 }
 
 void spa_screen_playarea::release_right_cucumber() {
     put_back_on_tray(tool(8));
     right_cucumber->set_position(kOutOfSight);
-    if (right_cucumber->bounding_box().intersects(cucumber_on_right_eye->bounding_box()))
-        tool_using = 500;
+    tool_using = 500;
 }
 
 void spa_screen_playarea::release_shower_3() {
@@ -286,7 +290,7 @@ void spa_screen_playarea::release_lotion() {
     put_back_on_tray(tool(15));
     lotion_applier->set_position(at(190.948761f, -2000));
     place(lotion_shine, at(190.948761f, -2000));
-    tray_pulse(tray_tweezer);
+    tray_pulse(tray_lotion);
     lock_for(unlock_delay);
 }
 
@@ -296,9 +300,10 @@ void spa_screen_playarea::release_steamer() {
     put_back_on_tray(tool(16));
     steamer->set_position(at(190.948761f, -2000));
     place(steam_particle, at(170.948761f, -2000));
-    if (all_drops_at(1.0f))
+    if (all_drops_at(1.0f)) {
+        stop_steam_growths();
         advance_on_release(17, "cool.mp3", false);
-    else
+    } else
         tool_using = 500;
 }
 

@@ -51,6 +51,10 @@ public:
     // Plays a video advertisement.
     void VideoADS_clicked(engine::Node* sender);
 
+    // True when the due tool's tray item, at its place in the strip, lies within the view's
+    // width where the strip stands now (always true once every tool is done).
+    bool due_tool_on_shown_page() const;
+
     engine::Size win_size;
     float scale_x = 0.0f;
     float scale_y = 0.0f;
@@ -154,9 +158,14 @@ private:
     engine::Vec2 tray_position(const spa::SpaTool& tool) const;
     void put_back_on_tray(const spa::SpaTool& tool);
 
-    // The strip's two recurring actions.
+    // The strip's two recurring actions; the slide of one page, or of several.
     void strip_slide();
+    void slide_strip_by(int pages);
     void tray_pulse(engine::Sprite* tray_item);
+    // When the due tool lies on another page than the one shown, the strip slides there and
+    // the page buttons stand as a turn by hand to that page leaves them.
+    void show_due_tool();
+    void place_page_buttons(int page);
 
     // The input lock ended by settouchenable_true; a restarted lock ends `seconds` after the
     // latest call.
@@ -206,9 +215,13 @@ private:
     void grow_touched_drops(const engine::Sprite* by);
     void end_of_spa();
 
-    // The conditions the release checks and the finishes test.
+    // The conditions the release checks and the finishes test. A drop counts as at `scale`
+    // within 0.01: under a moving finger the restarted growths and dryings only close in.
     bool all_drops_at(float scale) const;
-    bool all_targets_at(engine::Sprite* const* targets, int count, float scale) const;
+    bool all_targets_at(engine::Sprite* const* targets, int count, float scale,
+                        float within = 0.0f) const;
+    // Finishing the steamer cancels the growths it has started and not yet run.
+    void stop_steam_growths();
     bool all_brow_hairs_gone() const;
     bool both_dark_circles_gone() const;
 };

@@ -34,9 +34,40 @@ void spa_screen_playarea::put_back_on_tray(const SpaTool& tool) {
     (this->*tool.tray_item)->set_position(tray_position(tool));
 }
 
-void spa_screen_playarea::strip_slide() {
+void spa_screen_playarea::strip_slide() { slide_strip_by(1); }
+
+// tool_panel_page follows every slide, so it always names the page shown (or slid to), and
+// the page buttons stand as a turn by hand leaves them.
+void spa_screen_playarea::slide_strip_by(int pages) {
     tool_panel->run_action(engine::sequence(
-        engine::delay(0.5f), engine::ease_back_in_out(engine::move_by(1.0f, {-768, 0}))));
+        engine::delay(0.5f),
+        engine::ease_back_in_out(engine::move_by(1.0f, {-768.0f * float(pages), 0}))));
+    tool_panel_page += pages;
+    place_page_buttons(tool_panel_page);
+}
+
+void spa_screen_playarea::show_due_tool() {
+    if (tool_needto_use < 1 || tool_needto_use > kToolCount)
+        return;
+    const int pages = tool(tool_needto_use).page - tool_panel_page;
+    if (pages == 0)
+        return;
+    slide_strip_by(pages);
+    relock_for(unlock_delay);
+}
+
+// Where the page buttons stand after a turn by hand to `page`.
+void spa_screen_playarea::place_page_buttons(int page) {
+    panel_back_button->set_position(page == 0 ? at(-30, 360.334534f) : at(30, 380.334534f));
+    panel_next_button->set_position(page == kLastStripPage ? at(1500, 360.334534f)
+                                                           : at(735.422363f, 380.334534f));
+}
+
+bool spa_screen_playarea::due_tool_on_shown_page() const {
+    if (tool_needto_use < 1 || tool_needto_use > kToolCount)
+        return true;
+    const float x = tool_panel->position().x + tray_position(tool(tool_needto_use)).x;
+    return x >= 0.0f && x <= 768.0f * scale_x;
 }
 
 void spa_screen_playarea::tray_pulse(engine::Sprite* tray_item) {
@@ -46,18 +77,19 @@ void spa_screen_playarea::tray_pulse(engine::Sprite* tray_item) {
 
 namespace {
 
-// Tray pulses marking the due tool when a page is reached by hand.
+// Tray pulses marking the due tool when a page is reached by hand: each item pulses while
+// its own tool is due.
 struct PagePulse {
     int page;
     int due;
     SpriteRef tray_item;
 };
 constexpr PagePulse kPagePulses[] = {
-    {1, 3, &Screen::tray_cream_2},
-    {2, 6, &Screen::tray_cucumber_1},
-    {2, 6, &Screen::tray_cucumber_2},
-    {3, 9, &Screen::tray_pimple_remover},
-    {4, 12, &Screen::tray_eye_dark_remover},
+    {1, 4, &Screen::tray_cream_2},
+    {2, 7, &Screen::tray_cucumber_1},
+    {2, 8, &Screen::tray_cucumber_2},
+    {3, 11, &Screen::tray_pimple_remover},
+    {4, 14, &Screen::tray_eye_dark_remover},
 };
 
 // Page turns that show a full-screen advertisement.
@@ -72,15 +104,12 @@ constexpr PageAd kPageAds[] = {{2, 6}, {4, 12}};
 void spa_screen_playarea::touch_next_button(engine::Vec2 p) {
     if (!touched(panel_next_button, p))
         return;
+    if (tool_panel_page >= kLastStripPage)
+        return;
     engine::audio().play_effect("click.mp3");
-    tool_panel_page += 1;
-    panel_back_button->set_position(at(30, 380.334534f));
+    // Moves tool_panel_page on; the back button comes in, the next one leaves on page 5.
     strip_slide();
     lock_for(0.8f);
-    if (tool_panel_page == 5) {
-        panel_next_button->set_position(at(1500, 360.334534f));
-        panel_back_button->set_position(at(30, 380.334534f));
-    }
     for (const PagePulse& pulse : kPagePulses)
         if (tool_panel_page == pulse.page && tool_needto_use == pulse.due)
             tray_pulse(this->*pulse.tray_item);
@@ -91,6 +120,8 @@ void spa_screen_playarea::touch_next_button(engine::Vec2 p) {
 
 void spa_screen_playarea::touch_back_button(engine::Vec2 p) {
     if (!touched(panel_back_button, p))
+        return;
+    if (tool_panel_page <= 0)
         return;
     engine::audio().play_effect("click.mp3");
     tool_panel_page -= 1;

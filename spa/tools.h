@@ -154,13 +154,14 @@ enum class Targets { mask, drops_and_mask, drops, eye_slot, pimples, pimple_dots
 struct SpaTool {
     int number;
     Kind kind;
-    // The strip: tray item, image, place inside the strip and scale. Past the first page x
-    // is 768 x scale_x + tray_x, the number itself unscaled.
+    // The strip: tray item, image, place inside the strip, scale and the strip page (0 to 5)
+    // it lies on. Past the first page x is 768 x scale_x + tray_x, the number itself unscaled.
     SpriteRef tray_item;
     const char* tray_image;
     bool past_first_page;
     float tray_x, tray_y;
     float tray_scale;
+    int page;
     // In the hand: the sprite under the finger, its tip marker and its particle follower.
     SpriteRef in_hand;
     SpriteRef tip;
@@ -193,109 +194,109 @@ constexpr engine::Vec2 kLotionPark{190.948761f, -2000};
 constexpr engine::Vec2 kSteamPark{170.948761f, -2000};
 
 // One row per tool, in the order of use: number, kind, tray item and image; its place in
-// the strip (past the first page, x, y, scale); in hand (sprite, tip, tip offset); the
+// the strip (past the first page, x, y, scale, page); in hand (sprite, tip, tip offset); the
 // follower and its offset; what is tested against what on the face (hit-tested sprite,
 // targets, target); the finish (park, in window units, sound, tray pulse after, praise
 // burst, strip slide).
 constexpr SpaTool kTools[] = {
     {1, Kind::cream, &Screen::tray_cream_1, "Face Mask Cream .png",
-     false, 140.376724f, 220.416504f, 1.0f,
+     false, 140.376724f, 220.416504f, 1.0f, 0,
      &Screen::cream_applier_1, &Screen::cream_tip_1, kNoOffset,
      nullptr, kNoOffset,
      &Screen::cream_tip_1, Targets::mask, &Screen::cream_mask_1,
      kCreamPark, false, "ohwow.mp3", &Screen::tray_shower_1, true, false},
     {2, Kind::shower, &Screen::tray_shower_1, "Shower.png",
-     false, 414.948761f, 240.496857f, 1.0f,
+     false, 414.948761f, 240.496857f, 1.0f, 0,
      &Screen::shower_1, &Screen::shower_tip_1, kShowerTipOffset,
      &Screen::shower_spray_1, kSprayOffset,
      &Screen::shower_tip_1, Targets::drops_and_mask, &Screen::cream_mask_1,
      kShowerPark, false, "cool.mp3", &Screen::tray_towel_1, true, false},
     {3, Kind::towel, &Screen::tray_towel_1, "Towle penal.png",
-     false, 665.53717f, 195.519821f, 1.0f,
+     false, 665.53717f, 195.519821f, 1.0f, 0,
      &Screen::towel_1, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_1, Targets::drops, nullptr,
      kTowelPark, false, "nice1.mp3", nullptr, true, true},
     {4, Kind::cream, &Screen::tray_cream_2, "Cream 2.png",
-     true, 154, 187.549347f, 0.9f,
+     true, 154, 187.549347f, 0.9f, 1,
      &Screen::cream_applier_2, &Screen::cream_tip_2, kNoOffset,
      nullptr, kNoOffset,
      &Screen::cream_tip_2, Targets::mask, &Screen::cream_mask_2,
      kCreamPark, false, "ohwow.mp3", &Screen::tray_shower_2, true, false},
     {5, Kind::shower, &Screen::tray_shower_2, "Shower.png",
-     true, 414, 240.549347f, 1.0f,
+     true, 414, 240.549347f, 1.0f, 1,
      &Screen::shower_2, &Screen::shower_tip_2, kShowerTipOffset,
      &Screen::shower_spray_2, kSprayOffset,
      &Screen::shower_tip_2, Targets::drops_and_mask, &Screen::cream_mask_2,
      kShowerPark, false, "cool.mp3", &Screen::tray_towel_2, true, false},
     {6, Kind::towel, &Screen::tray_towel_2, "Towle penal.png",
-     true, 665, 195.549347f, 1.0f,
+     true, 665, 195.549347f, 1.0f, 1,
      &Screen::towel_2, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_2, Targets::drops, nullptr,
      kTowelPark, false, "nice1.mp3", nullptr, true, true},
     {7, Kind::cucumber, &Screen::tray_cucumber_1, "Cuce 1 Plate.png",
-     false, 1646, 230.416504f, 1.0f,
+     false, 1646, 230.416504f, 1.0f, 2,
      &Screen::left_cucumber, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::left_cucumber, Targets::eye_slot, &Screen::cucumber_on_left_eye,
      kOffStrip, true, nullptr, &Screen::tray_cucumber_2, false, false},
     {8, Kind::cucumber, &Screen::tray_cucumber_2, "Cuce 2 Plate.png",
-     false, 1721, 230.416504f, 1.0f,
+     false, 1721, 230.416504f, 1.0f, 2,
      &Screen::right_cucumber, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::right_cucumber, Targets::eye_slot, &Screen::cucumber_on_right_eye,
      kOffStrip, true, "cool.mp3", nullptr, true, false},
     {9, Kind::shower_3, &Screen::tray_shower_3, "Shower.png",
-     false, 1936, 240.549347f, 1.0f,
+     false, 1936, 240.549347f, 1.0f, 2,
      &Screen::shower_3, &Screen::shower_tip_3, kShowerTipOffset,
      &Screen::shower_spray_3, kSprayOffset,
      &Screen::shower_3, Targets::drops, nullptr,
      kShowerPark, false, "cool.mp3", &Screen::tray_towel_3, true, false},
     {10, Kind::towel, &Screen::tray_towel_3, "Towle penal.png",
-     false, 2191, 185.549347f, 1.0f,
+     false, 2191, 185.549347f, 1.0f, 2,
      &Screen::towel_3, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_3, Targets::drops, nullptr,
      kTowelPark, false, "nice1.mp3", nullptr, true, true},
     {11, Kind::remover, &Screen::tray_pimple_remover, "Pimple Remover Penal.png",
-     false, 2458, 177.549347f, 1.0f,
+     false, 2458, 177.549347f, 1.0f, 3,
      &Screen::pimple_remover, &Screen::pimple_tip, {-110, 15},
      nullptr, kNoOffset,
      &Screen::pimple_tip, Targets::pimples, nullptr,
      kTowelPark, false, "ohwow.mp3", &Screen::tray_dot_remover, true, false},
     {12, Kind::remover, &Screen::tray_dot_remover, "Pimple Dot remover.png",
-     false, 2718, 177.549347f, 1.0f,
+     false, 2718, 177.549347f, 1.0f, 3,
      &Screen::dot_remover, &Screen::dot_tip, {-70, 5},
      nullptr, kNoOffset,
      &Screen::dot_tip, Targets::pimple_dots, nullptr,
      kTowelPark, false, "ohwow.mp3", &Screen::tray_tweezer, true, false},
     {13, Kind::tweezer, &Screen::tray_tweezer, "Twizzer.png",
-     false, 2969, 177.549347f, 1.0f,
+     false, 2969, 177.549347f, 1.0f, 3,
      &Screen::tweezer, &Screen::tweezer_tip, {-80, 10},
      nullptr, kNoOffset,
      &Screen::tweezer_tip, Targets::brow_hairs, nullptr,
-     kTweezerPark, false, "ohwow.mp3", &Screen::tray_tweezer, false, true},
+     kTweezerPark, false, "ohwow.mp3", &Screen::tray_eye_dark_remover, false, true},
     {14, Kind::dark_circles, &Screen::tray_eye_dark_remover, "Eye Dark Part Remover.png",
-     false, 3222, 220.416504f, 0.9f,
+     false, 3222, 220.416504f, 0.9f, 4,
      &Screen::eye_dark_remover, &Screen::eye_dark_tip, {-45, 80},
      nullptr, kNoOffset,
      &Screen::eye_dark_tip, Targets::dark_circles, nullptr,
      kCreamPark, false, "ohwow.mp3", &Screen::tray_lotion, true, false},
     {15, Kind::lotion, &Screen::tray_lotion, "Face Lotion Penal.png",
-     false, 3642, 250.416504f, 0.9f,
+     false, 3642, 250.416504f, 0.9f, 4,
      &Screen::lotion_applier, nullptr, kNoOffset,
      &Screen::lotion_shine, kNoOffset,
      nullptr, Targets::none, nullptr,
      kLotionPark, false, nullptr, &Screen::tray_steamer, true, true},
     {16, Kind::steamer, &Screen::tray_steamer, "Stemer.png",
-     false, 4040, 258.416504f, 1.0f,
+     false, 4040, 258.416504f, 1.0f, 5,
      &Screen::steamer, nullptr, kNoOffset,
      &Screen::steam_particle, kNoOffset,
      nullptr, Targets::drops, nullptr,
      kLotionPark, false, "ohwow.mp3", &Screen::tray_towel_4, false, false},
     {17, Kind::towel, &Screen::tray_towel_4, "Towle penal.png",
-     false, 4505, 195.519821f, 1.0f,
+     false, 4505, 195.519821f, 1.0f, 5,
      &Screen::towel_4, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_4, Targets::drops, nullptr,
@@ -303,6 +304,7 @@ constexpr SpaTool kTools[] = {
 };
 
 constexpr int kToolCount = 17;
+constexpr int kLastStripPage = 5;
 static_assert(std::size(kTools) == kToolCount);
 
 // Tool n's row (n = 1 to 17).

@@ -39,6 +39,14 @@ void ActionManager::remove_all(const Node* target) {
             kill(e);
 }
 
+void ActionManager::remove_by_tag(const Node* target, int tag) {
+    if (!live_.count(target))
+        return;
+    for (Entry& e : entries_)
+        if (e.target == target && e.action->tag() == tag)
+            kill(e);
+}
+
 int ActionManager::count(const Node* target) const {
     auto it = live_.find(target);
     return it == live_.end() ? 0 : it->second;

@@ -15,6 +15,7 @@ public:
     Action* add(Node* target, std::unique_ptr<Action> action);
     void remove(Action* action);
     void remove_all(const Node* target);
+    void remove_by_tag(const Node* target, int tag);
     int count(const Node* target) const;
     std::size_t size() const;
 

@@ -187,6 +187,10 @@ void Node::stop_action(Action* action) {
         Director::instance().action_manager().remove(action);
 }
 
+void Node::stop_actions_by_tag(int tag) {
+    Director::instance().action_manager().remove_by_tag(this, tag);
+}
+
 int Node::number_of_running_actions() const {
     return Director::instance().action_manager().count(this);
 }

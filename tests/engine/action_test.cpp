@@ -204,6 +204,23 @@ TEST_F(ActionTest, StopActionAndStopAll) {
     EXPECT_EQ(n->number_of_running_actions(), 0);
 }
 
+// Only the tagged actions of that node stop: another node's with the same tag runs on.
+TEST_F(ActionTest, StopByTagLeavesOtherTagsAndNodes) {
+    Node* n = add(0, 0);
+    Node* other = add(0, 0);
+    n->run_action(move_to(1.0f, {60, 0}))->set_tag(7);
+    n->run_action(scale_to(1.0f, 2.0f));
+    other->run_action(move_to(1.0f, {60, 0}))->set_tag(7);
+    frames(10);
+    n->stop_actions_by_tag(7);
+    n->stop_actions_by_tag(8);
+    EXPECT_EQ(n->number_of_running_actions(), 1);
+    frames(10);
+    EXPECT_NEAR(n->position().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(n->scale_x(), 1.0f + 20.0f / 60.0f, 1e-3f);
+    EXPECT_NEAR(other->position().x, 20.0f, 1e-3f);
+}
+
 TEST_F(ActionTest, AnimateShowsEachFrameAndEndsOnTheLast) {
     Sprite* s = scene->add_child(Sprite::create("first.png"));
     s->run_action(animate({"a.png", "b.png", "c.png"}, 0.1f));

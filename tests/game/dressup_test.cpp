@@ -295,7 +295,9 @@ TEST_F(Dressup, PageFlipsPerCategory) {
     }
 }
 
-TEST_F(Dressup, SecondQuickPageNextOnlyCountsAndTheCounterStaysUnclamped) {
+// A double tap on a page button turns one page: the second tap, on the page the first one
+// reached, does nothing (no sound, no move), and the counter stays 0 or 1.
+TEST_F(Dressup, SecondQuickPageTapDoesNothing) {
     open_screen();
     const CategoryCase& dress = category("dress");
     open_category(dress);
@@ -308,36 +310,21 @@ TEST_F(Dressup, SecondQuickPageNextOnlyCountsAndTheCounterStaysUnclamped) {
             EXPECT_FLOAT_EQ(s->dress_thumb[parked_first + i]->position().x, 1500);
     };
 
-    // Moves started on the dress thumbnails and still running.
-    const auto moving = [&] {
-        int count = 0;
-        for (int n = 1; n <= 10; ++n)
-            count += s->dress_thumb[n]->number_of_running_actions();
-        return count;
-    };
-
     tap(s->page_next_button); // flips to items 6-10; the button starts to leave
-    tap_in_view(s->page_next_button); // still partly in view: counts again, moves nothing
-    EXPECT_EQ(moving(), 10);  // the first touch's slides only
-    h.advance(0.8);
-    expect_page(2, dress.next, 6);
-
-    tap(s->page_back_button); // 1: nothing moves
-    EXPECT_EQ(moving(), 0);
+    std::size_t mark = h.mark();
+    tap_in_view(s->page_next_button); // still partly in view
+    EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
     h.advance(0.8);
     expect_page(1, dress.next, 6);
 
-    tap(s->page_next_button); // 2: nothing moves
-    EXPECT_EQ(moving(), 0);
-    h.advance(0.8);
-    expect_page(2, dress.next, 6);
-
-    tap(s->page_back_button); // 1
-    tap_in_view(s->page_back_button); // 0, exactly: items 1-5 come back
+    tap(s->page_back_button); // items 1-5 come back
+    mark = h.mark();
+    tap_in_view(s->page_back_button);
+    EXPECT_TRUE(h.find("sound tap_sound.mp3", mark).empty());
     h.advance(0.8);
     expect_page(0, dress.back, 1);
 
-    tap(s->page_next_button); // 1, exactly: items 6-10 come in
+    tap(s->page_next_button);
     h.advance(0.8);
     expect_page(1, dress.next, 6);
 
@@ -465,8 +452,10 @@ TEST_F(Dressup, OneTouchOnTwoThumbnailsAppliesBothInTableOrder) {
     EXPECT_FALSE(h.find("dispatch on", mark).empty());
 }
 
-TEST_F(Dressup, FinishHandsOnTheLastPickOfChangedCategoriesOnly) {
-    pass_earing_count = 3; // from an earlier visit: kept, since earrings are not touched
+// The finish hands on the girl as shown: the last pick of each changed category and the
+// start items of the others; only the changed ones write their line.
+TEST_F(Dressup, FinishHandsOnTheGirlAsShown) {
+    pass_earing_count = 3; // from an earlier visit: the earrings shown now are the start ones
     open_screen();
     open_category(category("dress"));
     pick(category("dress"), 2);
@@ -483,9 +472,10 @@ TEST_F(Dressup, FinishHandsOnTheLastPickOfChangedCategoriesOnly) {
     EXPECT_EQ(pass_dress_count, 7);
     EXPECT_EQ(pass_hair_count, 1);
     EXPECT_EQ(pass_shoes_count, 4);
-    EXPECT_EQ(pass_earing_count, 3);
-    EXPECT_EQ(pass_neckles_count, 10);
+    EXPECT_EQ(pass_earing_count, 4);
+    EXPECT_EQ(pass_neckles_count, 8);
     EXPECT_EQ(pass_braclate_count, 10);
+    EXPECT_TRUE(look_handed_on);
     const std::vector<std::string> lines = h.find("for photoview", mark);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("dress for photoview=7"), std::string::npos);
@@ -496,7 +486,7 @@ TEST_F(Dressup, FinishHandsOnTheLastPickOfChangedCategoriesOnly) {
     EXPECT_NE(h.running<photo_view_playarea>(), nullptr);
 }
 
-TEST_F(Dressup, FinishBeforeAnyPickWritesNothing) {
+TEST_F(Dressup, FinishBeforeAnyPickHandsOnTheStartLook) {
     pass_hair_count = 6;
     open_screen();
     const std::size_t mark = h.mark();
@@ -504,8 +494,11 @@ TEST_F(Dressup, FinishBeforeAnyPickWritesNothing) {
     EXPECT_TRUE(h.find("for photoview", mark).empty());
     EXPECT_FALSE(h.find("sound well_done.mp3", mark).empty());
     EXPECT_TRUE(h.find("dispatch off", mark).empty());
-    EXPECT_EQ(pass_hair_count, 6);
-    EXPECT_EQ(pass_dress_count, 10);
+    const int handed[] = {pass_hair_count,     pass_dress_count,    pass_earing_count,
+                          pass_neckles_count,  pass_braclate_count, pass_shoes_count};
+    const int start[] = {8, 4, 4, 8, 10, 3};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(handed[i], start[i]) << i;
     h.frame();
     EXPECT_NE(h.running<photo_view_playarea>(), nullptr);
 }
@@ -532,6 +525,52 @@ TEST_F(Dressup, ALockTakenAfterTheFinishDoesNotOutliveTheScreen) {
     h.key_back();
     h.frame();
     EXPECT_NE(h.running<level_screen>(), nullptr);
+}
+
+// The photo view shows the six items the dress-up screen showed at the finish, dress 10
+// included; from the chooser's fourth page it keeps the counts-10 look with dress 4.
+TEST_F(Dressup, PhotoShowsWhatTheDressUpShowed) {
+    open_screen();
+    open_category(category("dress"));
+    tap(s->page_next_button);
+    h.advance(0.8);
+    pick(category("dress"), 10);
+    open_category(category("hair"));
+    tap(s->page_next_button);
+    h.advance(0.8);
+    pick(category("hair"), 10);
+    const std::string shown[] = {s->hair_sprite->file(),     s->dress_sprite->file(),
+                                 s->earing_sprite->file(),   s->neckless_sprite->file(),
+                                 s->braclate_sprite->file(), s->shoe_sprite->file()};
+    EXPECT_EQ(shown[1], "Dress 10_Use.png");
+    tap(s->finish_button);
+    h.frame();
+    auto* photo = h.running<photo_view_playarea>();
+    ASSERT_NE(photo, nullptr);
+    const std::string seen[] = {photo->hair_sprite->file(),     photo->dress_sprite->file(),
+                                photo->earing_sprite->file(),   photo->neckless_sprite->file(),
+                                photo->braclate_sprite->file(), photo->shoe_sprite->file()};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(seen[i], shown[i]) << i;
+
+    // Through the chooser's fourth page: the counts are reset, and 10 shows dress 4 again.
+    auto* chooser = h.open<level_screen>();
+    ASSERT_NE(chooser, nullptr);
+    for (int page = 1; page <= 3; ++page) {
+        chooser->next_clicked(nullptr);
+        h.advance(0.6);
+    }
+    const engine::Rect picture = chooser->level_picture[4]->node_to_world().apply(
+        engine::Rect(0, 0, chooser->level_picture[4]->content_size().width,
+                     chooser->level_picture[4]->content_size().height));
+    h.tap(picture.mid_x(), picture.mid_y());
+    EXPECT_FALSE(look_handed_on);
+    h.advance(1.1);
+    photo = h.running<photo_view_playarea>();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->dress_sprite->file(), "Dress 4_Use.png");
+    EXPECT_EQ(photo->hair_sprite->file(), "Hair-10_Use.png");
+    expect_no_missing_asset();
 }
 
 TEST_F(Dressup, BackKeyReturnsToTheChooserUnlessLocked) {

@@ -308,19 +308,28 @@ TEST_F(Makeup, EachToolBarPageShowsItsIcons) {
     expect_at(s->tool_bar_next_button, 735.422363f, 310.334534f);
 }
 
-TEST_F(Makeup, ToolBarPageIsNotClamped) {
+// A page button pressed on the first or the last page does nothing: no sound, no move.
+TEST_F(Makeup, ToolBarPageStaysWithinItsPages) {
     open_screen();
     const auto before = tool_bar_positions();
+    std::size_t mark = h.mark();
     tap_in_view(s->tool_bar_back_button); // at x -30, its middle off the left edge
-    EXPECT_EQ(s->tool_bar_page, 0);
-    EXPECT_EQ(tool_bar_positions(), before);
-    tap(s->tool_bar_next_button);
     EXPECT_EQ(s->tool_bar_page, 1);
     EXPECT_EQ(tool_bar_positions(), before);
+    EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
     tap(s->tool_bar_next_button);
     EXPECT_EQ(s->tool_bar_page, 2);
     expect_at(s->comb_tool, 150, 200);
     expect_at(s->tool_bar_back_button, 30, 310.334534f);
+    turn_to(3);
+    // The forward button leaves on the last page; brought back, it still does nothing.
+    s->tool_bar_next_button->set_position(735.422363f, 310.334534f);
+    const auto on_last = tool_bar_positions();
+    mark = h.mark();
+    tap(s->tool_bar_next_button);
+    EXPECT_EQ(s->tool_bar_page, 3);
+    EXPECT_EQ(tool_bar_positions(), on_last);
+    EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
 }
 
 TEST_F(Makeup, TurnThatLandsOnAnIconOpensIt) {
@@ -425,28 +434,49 @@ TEST_F(Makeup, PageFlipsPerCategory) {
     }
 }
 
-TEST_F(Makeup, QuickSecondPageNextOnlyCounts) {
+// A double tap on a side-panel page button turns one page: the second tap, on the page the
+// first one reached, does nothing, and the panel's pages keep working.
+TEST_F(Makeup, QuickSecondPageTapDoesNothing) {
     open_screen();
     open_category(category("lenses"));
-    const auto moving = [&] {
-        int count = 0;
-        for (int n = 1; n <= 10; ++n)
-            count += s->lence_thumb[n]->number_of_running_actions();
-        return count;
-    };
     tap(s->page_next_button); // flips to items 6-10; the button starts to leave
-    tap_in_view(s->page_next_button); // still partly in view: counts again, moves nothing
-    EXPECT_EQ(s->panel_page, 2);
-    EXPECT_EQ(moving(), 10); // the first touch's slides only
-    h.advance(0.8);
-    tap(s->page_back_button); // 1: nothing moves
+    std::size_t mark = h.mark();
+    tap_in_view(s->page_next_button); // still partly in view
     EXPECT_EQ(s->panel_page, 1);
-    EXPECT_EQ(moving(), 0);
+    EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
     h.advance(0.8);
     for (int n = 6; n <= 10; ++n)
         expect_at(s->lence_thumb[n], 715, category("lenses").next[n - 6]);
-    open_category(category("eyelashes"));
+    tap(s->page_back_button);
+    mark = h.mark();
+    tap_in_view(s->page_back_button);
     EXPECT_EQ(s->panel_page, 0);
+    EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
+    h.advance(0.8);
+    for (int n = 1; n <= 5; ++n)
+        expect_at(s->lence_thumb[n], 715, category("lenses").back[n - 1]);
+    expect_at(s->page_next_button, 726.437134f, 370);
+}
+
+// Parking a category's thumbnails at once ends the slides they are still making: opened
+// within a page flip's slide, lips find their slots alone.
+TEST_F(Makeup, ThumbnailsParkedAtOnceStayParked) {
+    open_screen();
+    open_category(category("hair"));
+    tap(s->page_next_button); // hair 6-10 start to slide in
+    h.advance(0.2);
+    turn_to(2);
+    tap(s->lipstick_tool);
+    h.advance(0.8);
+    const float parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+    for (int n = 1; n <= 10; ++n)
+        expect_at(s->hair_thumb[n], 1500, parked[n - 1]);
+    // One tap on lips 2 applies lips 2 alone.
+    const std::size_t mark = h.mark();
+    tap(s->lip_thumb[2]);
+    EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
+    EXPECT_EQ(s->hair_sprite->file(), "makeupHair 4_Use.png");
+    EXPECT_EQ(s->lips_sprite->file(), "Lips 2_Use.png");
 }
 
 // At a window other than the design size the layout factors show: positions and sprite scales

@@ -5,6 +5,7 @@
 #include "app/monkey.h"
 #include "app/skeleton.h"
 #include "engine/files.h"
+#include "spa/spa_screen_playarea.h"
 #include "tests/support/harness.h"
 
 #include <gmock/gmock.h>
@@ -103,6 +104,21 @@ TEST(Monkey, ReportsTheFirstBreachWithItsSeedAndEvent) {
              o.jump_every = 0;
          },
          "event 0: the running screen Layer is none of the game's"},
+        {"a page counter past its pages",
+         [](Harness& h, MonkeyOptions& o) {
+             h.open<spa_screen_playarea>()->tool_panel_page = 6;
+             o.jump_every = 0;
+         },
+         "event 0: tool_panel_page = 6"},
+        // A counter that lags behind the strip: the next due tool is left off screen.
+        {"the due tool off the page shown",
+         [](Harness& h, MonkeyOptions& o) {
+             spa_screen_playarea* spa = h.open<spa_screen_playarea>();
+             spa->tool_needto_use = 3;
+             spa->tool_panel_page = 1;
+             o.jump_every = 0;
+         },
+         "tool 4 is due and its tray item lies off the page shown"},
     };
     for (const Sabotage& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // edge cases of pick-up, release, dragging and the timers.
 
 #include "app/globals.h"
+#include "engine/action.h"
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
 #include "spa/tools.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +83,31 @@ protected:
         return {s->water_drops + 1, s->water_drops + 11};
     }
     bool tool_finished() const { return s->tool_using == 500; }
+    // Tool `due` due with the strip resting on `page`.
+    void due_on_page(int due, int page) {
+        s->tool_needto_use = due;
+        s->tool_panel_page = page;
+        s->tool_panel->set_position(-768.0f * float(page), 10);
+    }
+    // Drops dried as the last towel leaves them stay dry.
+    void expect_dried_drops_stay_dry() {
+        for (int n = 1; n <= 10; ++n)
+            s->water_drops[n]->set_scale(0.0f);
+        h.advance(4.0);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(s->water_drops[n]->scale_x(), 0.0f) << "drop " << n;
+    }
+    // The tray item of tool n.
+    static SpriteRef tray_of(int n) {
+        static constexpr SpriteRef kTrays[] = {
+            &Screen::tray_cream_1,        &Screen::tray_shower_1,   &Screen::tray_towel_1,
+            &Screen::tray_cream_2,        &Screen::tray_shower_2,   &Screen::tray_towel_2,
+            &Screen::tray_cucumber_1,     &Screen::tray_cucumber_2, &Screen::tray_shower_3,
+            &Screen::tray_towel_3,        &Screen::tray_pimple_remover, &Screen::tray_dot_remover,
+            &Screen::tray_tweezer,        &Screen::tray_eye_dark_remover, &Screen::tray_lotion,
+            &Screen::tray_steamer,        &Screen::tray_towel_4};
+        return kTrays[n - 1];
+    }
     int count(const std::string& needle, std::size_t from) const {
         return int(h.find(needle, from).size());
     }
@@ -210,6 +237,109 @@ TEST_F(SpaTreatment, EveryToolInOrderEndsWithThePanelOpen) {
     EXPECT_FLOAT_EQ(s->tool_panel->position().x, -5 * 768.0f);
 }
 
+// The treatment as a child plays it: each tool is touched where it is drawn on the strip
+// (the one the hint marks), the face is scrubbed row by row with one move a frame, a towel
+// may rest on the face before the finger lifts, and fingers lift while a praise lock runs.
+class SpaChildPlay : public SpaFixture {
+protected:
+    // Scrubs the face until `done`; false when `max_moves` moves did not get there.
+    bool scrub(const std::function<bool()>& done, int max_moves) {
+        int moves = 0;
+        for (;;) {
+            int row = 0;
+            for (float y = 900; y >= 420; y -= 20, ++row) {
+                for (int i = 0; i <= 50; ++i) {
+                    if (done())
+                        return true;
+                    if (moves++ >= max_moves)
+                        return false;
+                    finger = {row % 2 ? 650.0f - 10.0f * float(i) : 150.0f + 10.0f * float(i), y};
+                    move_to(finger);
+                }
+            }
+        }
+    }
+    void lift_finger() {
+        h.up(finger.x, finger.y);
+        h.frame();
+    }
+    void wait_for_the_strip() {
+        for (int i = 0; i < 300 && s->tool_panel->number_of_running_actions() > 0; ++i)
+            h.frame();
+    }
+    // Touches tool k's tray item where it is drawn, once the strip rests. A touch that picks
+    // nothing up (the lift before it fell into a lock) is lifted, and the child tries again.
+    void take(int k) {
+        for (int tries = 0; tries < 3; ++tries) {
+            wait_for_the_strip();
+            const Vec2 p = drawn(s->*tray_of(k));
+            ASSERT_TRUE(p.x > 0 && p.x < 768 && p.y > 0 && p.y < 1024)
+                << "tool " << k << " is drawn off screen at " << p.x << ", " << p.y;
+            finger = p;
+            h.down(p.x, p.y);
+            h.frame();
+            if (s->tool_using == k)
+                return;
+            lift_finger();
+            h.advance(1.6);
+        }
+        FAIL() << "tool " << k << " cannot be picked up where it is drawn";
+    }
+    // Scrubs until the tool in hand is finished, then lifts at once, into the praise lock.
+    void use_until_finished(int k) {
+        take(k);
+        ASSERT_TRUE(scrub([&] { return tool_finished(); }, 4000)) << "tool " << k;
+        lift_finger();
+        h.advance(1.6);
+    }
+    // A towel that rests on the face once every drop is drying: the lift finishes it.
+    void towel_then_rest(int k) {
+        take(k);
+        auto drying = [&] {
+            for (int n = 1; n <= 10; ++n)
+                if (s->water_drops[n]->scale_x() >= 0.5f)
+                    return tool_finished();
+            return true;
+        };
+        ASSERT_TRUE(scrub(drying, 4000)) << "tool " << k;
+        h.advance(0.6);
+        lift_finger();
+        h.advance(1.6);
+    }
+    Vec2 finger{kNeutral};
+};
+
+TEST_F(SpaChildPlay, WholeTreatmentReachesTheSettingsPanel) {
+    for (int k : {1, 2})
+        ASSERT_NO_FATAL_FAILURE(use_until_finished(k));
+    ASSERT_NO_FATAL_FAILURE(towel_then_rest(3));
+    for (int k : {4, 5, 6, 7})
+        ASSERT_NO_FATAL_FAILURE(use_until_finished(k));
+    h.advance(1.0); // the left cucumber rests on its eye
+    ASSERT_NO_FATAL_FAILURE(use_until_finished(8));
+    h.advance(2.0);
+    ASSERT_NO_FATAL_FAILURE(use_until_finished(9));
+    ASSERT_NO_FATAL_FAILURE(towel_then_rest(10));
+    for (int k : {11, 12, 13, 14})
+        ASSERT_NO_FATAL_FAILURE(use_until_finished(k));
+
+    ASSERT_NO_FATAL_FAILURE(take(15));
+    scrub([] { return false; }, 60);
+    lift_finger();
+    for (int i = 0; i < 6 * 60 && s->tool_needto_use == 15; ++i)
+        h.frame();
+
+    // Steaming with the finger never still.
+    ASSERT_NO_FATAL_FAILURE(take(16));
+    ASSERT_TRUE(scrub([&] { return tool_finished(); }, 10 * 60)) << "the steamer never finished";
+    lift_finger();
+    h.advance(1.0);
+    ASSERT_NO_FATAL_FAILURE(use_until_finished(17));
+
+    ASSERT_NE(::Setting_Playarea, nullptr);
+    EXPECT_TRUE(::Setting_Playarea->panel_open);
+}
+
 using SpaEdges = SpaFixture;
 
 TEST_F(SpaEdges, SetUpLeavesTheFaceDirtyAndTheToolsParked) {
@@ -305,18 +435,29 @@ TEST_F(SpaEdges, TowelFinishesOnTheFirstMoveAfterTheLastDropDried) {
     move_to(kRest);
     EXPECT_TRUE(tool_finished());
     EXPECT_GT(s->tool_panel->number_of_running_actions(), 0);
+    // The slide leaves the page buttons as a turn by hand to page 1 does.
+    EXPECT_EQ(s->tool_panel_page, 1);
+    EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
+    EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
 }
 
-TEST_F(SpaEdges, CucumberReleasedOffItsEyeFollowsTheNextDrag) {
-    s->tool_needto_use = 7;
-    s->tool_panel->set_position(-2 * 768, 10);
+// Dropped away from its eye, the slice is back on the plate: a drag elsewhere moves nothing,
+// and the next pick-up takes it from the plate.
+TEST_F(SpaEdges, CucumberReleasedOffItsEyeGoesBackToThePlate) {
+    due_on_page(7, 2);
     pick(&Screen::tray_cucumber_1);
     move_to(kRest);
     lift();
-    EXPECT_EQ(s->tool_using, 7);
+    EXPECT_EQ(s->tool_using, 500);
     EXPECT_EQ(s->tray_cucumber_1->position(), Vec2(1646, 230.416504f));
+    const Vec2 parked = s->left_cucumber->position();
     h.down(kNeutral.x, kNeutral.y);
     h.frame();
+    move_to({500, 300});
+    EXPECT_EQ(s->left_cucumber->position(), parked);
+    lift();
+    pick(&Screen::tray_cucumber_1);
+    EXPECT_EQ(s->tool_using, 7);
     move_to({500, 300});
     EXPECT_NEAR(drawn(s->left_cucumber).x, 500, 1e-3);
     EXPECT_NEAR(drawn(s->left_cucumber).y, 300, 1e-3);
@@ -393,8 +534,9 @@ TEST_F(SpaEdges, EveryToolInHandIsDrawnUnderTheFinger) {
     }
 }
 
-// The page buttons do not clamp the page.
-TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
+// The page counter names the page shown, automatic slides included: a page button pressed
+// on the first or the last page does nothing.
+TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
     // Built at x -50, the button's middle is off the left edge; the finger presses the part
     // of its box that lies in the view.
     engine::Rect box = velmora::test::drawn_box(*s->panel_back_button);
@@ -402,33 +544,201 @@ TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
     ASSERT_GT(box.max_x(), 0.0f);
     std::size_t m = h.mark();
     h.tap(box.max_x() / 2, box.mid_y());
-    EXPECT_EQ(s->tool_panel_page, -1);
-    EXPECT_EQ(count("sound click.mp3", m), 1);
-    EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
-    h.advance(1.0);
-    EXPECT_FLOAT_EQ(s->tool_panel->position().x, 768.0f);
-    // Now the next button is on-screen; page 1 with tool 3 due marks the second cream.
-    s->tool_needto_use = 3;
-    s->tool_panel_page = 0;
+    h.advance(1.6);
+    EXPECT_EQ(s->tool_panel_page, 0);
+    EXPECT_EQ(count("sound click.mp3", m), 0);
+    EXPECT_EQ(count("dispatch off", m), 0);
+    EXPECT_FLOAT_EQ(s->tool_panel->position().x, 0.0f);
+
+    // By hand to page 4, then the lotion's slide to the last page, which leaves the buttons
+    // as a turn by hand does: the next button off screen. Brought back, it does nothing.
+    due_on_page(15, 3);
+    s->panel_next_button->set_position(735.422363f, 380.334534f);
     Vec2 next = drawn(s->panel_next_button);
     h.tap(next.x, next.y);
-    EXPECT_EQ(s->tool_panel_page, 1);
-    EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
-    EXPECT_GT(s->tray_cream_2->number_of_running_actions(), 0);
+    EXPECT_EQ(s->tool_panel_page, 4);
     h.advance(1.6);
-    EXPECT_FLOAT_EQ(s->tool_panel->position().x, 0.0f);
+    s->finel_change_var(0.0f);
+    EXPECT_EQ(s->tool_panel_page, 5);
+    h.advance(1.6);
+    ASSERT_FLOAT_EQ(s->tool_panel->position().x, -5 * 768.0f);
+    EXPECT_EQ(s->panel_next_button->position(), Vec2(1500, 360.334534f));
+    EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
+    s->panel_next_button->set_position(735.422363f, 380.334534f);
+    m = h.mark();
+    h.tap(next.x, next.y);
+    h.advance(1.6);
+    EXPECT_EQ(s->tool_panel_page, 5);
+    EXPECT_EQ(count("sound click.mp3", m), 0);
+    EXPECT_FLOAT_EQ(s->tool_panel->position().x, -5 * 768.0f);
 }
 
-TEST_F(SpaEdges, PageTwoWithTheCucumbersDueShowsAFullScreenAd) {
-    s->tool_needto_use = 6;
-    s->tool_panel_page = 1;
-    s->panel_next_button->set_position(735.422363f, 380.334534f);
-    std::size_t m = h.mark();
-    Vec2 next = drawn(s->panel_next_button);
-    h.tap(next.x, next.y);
-    EXPECT_EQ(count("java showChartboost_FULLAD", m), 1);
-    EXPECT_GT(s->tray_cucumber_1->number_of_running_actions(), 0);
-    EXPECT_GT(s->tray_cucumber_2->number_of_running_actions(), 0);
+// A page reached by hand pulses the tray item there only while its own tool is due; the
+// advertisement keeps its own condition.
+TEST_F(SpaEdges, PageTurnsPulseTheDueToolAndShowTheirAds) {
+    struct Turn {
+        int from_page, due;
+        SpriteRef pulsing;    // null: nothing pulses
+        int ads;
+    };
+    const Turn turns[] = {
+        {0, 4, &Screen::tray_cream_2, 0},        {0, 3, nullptr, 0},
+        {1, 7, &Screen::tray_cucumber_1, 0},     {1, 8, &Screen::tray_cucumber_2, 0},
+        {1, 6, nullptr, 1},                      {2, 11, &Screen::tray_pimple_remover, 0},
+        {2, 9, nullptr, 0},                      {3, 14, &Screen::tray_eye_dark_remover, 0},
+        {3, 12, nullptr, 1},
+    };
+    const SpriteRef items[] = {&Screen::tray_cream_2, &Screen::tray_cucumber_1,
+                               &Screen::tray_cucumber_2, &Screen::tray_pimple_remover,
+                               &Screen::tray_eye_dark_remover};
+    for (const Turn& t : turns) {
+        SCOPED_TRACE("page " + std::to_string(t.from_page + 1) + ", tool " +
+                     std::to_string(t.due) + " due");
+        for (SpriteRef item : items)
+            (s->*item)->stop_all_actions();
+        s->tool_panel->stop_all_actions();
+        due_on_page(t.due, t.from_page);
+        s->panel_next_button->set_position(735.422363f, 380.334534f);
+        const std::size_t m = h.mark();
+        const Vec2 next = drawn(s->panel_next_button);
+        h.tap(next.x, next.y);
+        EXPECT_EQ(s->tool_panel_page, t.from_page + 1);
+        for (SpriteRef item : items)
+            EXPECT_EQ((s->*item)->number_of_running_actions() > 0, item == t.pulsing);
+        EXPECT_EQ(count("java showChartboost_FULLAD", m), t.ads);
+        // The finger lifted during the turn's lock arrives when it lifts; a release check it
+        // passes (tool 3's dry drops) slides the strip with a lock of its own.
+        h.advance(3.0);
+    }
+}
+
+// A release check that finishes the last tool of a page makes a tool on the next page due:
+// the strip slides there as a finished drag slides it, with the same lock, and the page
+// buttons stand as a turn by hand leaves them.
+TEST_F(SpaEdges, ReleaseThatMakesAToolOfAnotherPageDueSlidesTheStripThere) {
+    struct Case {
+        int due, page;
+        void (*make_done)(Screen*);
+    };
+    const Case cases[] = {
+        {3, 0, [](Screen*) {}},
+        {6, 1, [](Screen*) {}},
+        {10, 2, [](Screen*) {}},
+        {13, 3,
+         [](Screen* s) {
+             for (engine::Sprite* hair :
+                  {s->left_brow_hair_1, s->left_brow_hair_2, s->left_brow_hair_3,
+                   s->right_brow_hair_1, s->right_brow_hair_2, s->right_brow_hair_3})
+                 hair->set_scale(0.0f);
+         }},
+    };
+    auto& dispatch = engine::Director::instance().event_dispatcher();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tool " + std::to_string(c.due));
+        due_on_page(c.due, c.page);
+        c.make_done(s);
+        h.tap(kNeutral.x, kNeutral.y);
+        ASSERT_EQ(s->tool_needto_use, c.due + 1);
+        EXPECT_FALSE(s->due_tool_on_shown_page());
+        EXPECT_EQ(s->tool_panel_page, c.page + 1);
+        EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
+        EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
+        h.advance(0.95);
+        EXPECT_FALSE(dispatch.is_enabled());
+        h.advance(0.1);
+        EXPECT_TRUE(dispatch.is_enabled());
+        h.advance(0.5);
+        EXPECT_FLOAT_EQ(s->tool_panel->position().x, -768.0f * float(c.page + 1));
+        EXPECT_TRUE(s->due_tool_on_shown_page());
+        // The due tool answers where it is drawn.
+        pick(tray_of(s->tool_needto_use));
+        EXPECT_EQ(s->tool_using, s->tool_needto_use);
+        lift();
+        h.advance(1.0);
+    }
+}
+
+// The steamer's drops count as full within 0.01: under moves every frame the restarted
+// growths only close in on full, and the steamer still finishes while the finger moves.
+// Its finish cancels the growths still waiting, so drops dried after it stay dry.
+TEST_F(SpaEdges, SteamerFinishesUnderMovingFingerAndItsGrowthsStop) {
+    due_on_page(16, 5);
+    pick(&Screen::tray_steamer);
+    ASSERT_EQ(s->tool_using, 16);
+    int moves = sweep({{200, 500}, {600, 500}}, 1, [&] { return s->tool_needto_use == 17; },
+                      6 * 60);
+    ASSERT_EQ(s->tool_needto_use, 17) << "still not full after " << moves << " moves";
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_NEAR(s->water_drops[n]->scale_x(), 1.0f, 0.01f) << "drop " << n;
+        EXPECT_EQ(s->water_drops[n]->number_of_running_actions(), 0) << "drop " << n;
+    }
+    lift();
+    expect_dried_drops_stay_dry();
+}
+
+// Growths still running at the steamer's release: the release check that finishes it
+// cancels them too.
+TEST_F(SpaEdges, SteamerFinishedOnReleaseStopsItsGrowths) {
+    due_on_page(16, 5);
+    pick(&Screen::tray_steamer);
+    sweep({{200, 500}, {600, 500}}, 1, [] { return false; }, 20);
+    for (int n = 1; n <= 10; ++n)
+        s->water_drops[n]->set_scale(0.995f);
+    lift();
+    ASSERT_EQ(s->tool_needto_use, 17);
+    expect_dried_drops_stay_dry();
+}
+
+// Every tray pulse marks the due tool: after the tweezer the dark-circle remover, and the
+// lotion's release check marks the lotion.
+TEST_F(SpaEdges, HintsPulseTheDueTool) {
+    due_on_page(13, 3);
+    pick(&Screen::tray_tweezer);
+    for (engine::Sprite* hair : {s->left_brow_hair_1, s->left_brow_hair_2, s->left_brow_hair_3,
+                                 s->right_brow_hair_1, s->right_brow_hair_2})
+        hair->set_scale(0.0f);
+    move_to(s->to_world_space(centre(s->right_brow_hair_3) - Vec2{-80, 10}));
+    ASSERT_TRUE(tool_finished());
+    EXPECT_GT(s->tray_eye_dark_remover->number_of_running_actions(), 0);
+    EXPECT_EQ(s->tray_tweezer->number_of_running_actions(), 0);
+
+    h.advance(1.6);
+    s->tool_needto_use = 14;
+    s->left_dark_circle->set_scale(0.0f);
+    s->right_dark_circle->set_scale(0.0f);
+    h.tap(kNeutral.x, kNeutral.y);
+    ASSERT_EQ(s->tool_needto_use, 15);
+    EXPECT_GT(s->tray_lotion->number_of_running_actions(), 0);
+    EXPECT_EQ(s->tray_tweezer->number_of_running_actions(), 0);
+}
+
+// A tray item picked up mid-pulse is back at its tray scale when it returns to the strip.
+TEST_F(SpaEdges, TrayItemPickedMidPulseKeepsItsTrayScale) {
+    struct Case {
+        int due, page;
+        SpriteRef tray;
+        float tray_scale;
+    };
+    const Case cases[] = {{2, 0, &Screen::tray_shower_1, 1.0f},
+                          {4, 1, &Screen::tray_cream_2, 0.9f},
+                          {14, 4, &Screen::tray_eye_dark_remover, 0.9f}};
+    // The shower's release check would succeed on a clear mask.
+    s->cream_mask_1->set_opacity(255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tool " + std::to_string(c.due));
+        due_on_page(c.due, c.page);
+        engine::Sprite* tray = s->*c.tray;
+        tray->run_action(engine::repeat_forever(
+            engine::sequence(engine::scale_to(0.5f, 0.9f), engine::scale_to(0.5f, 1.0f))));
+        h.advance(0.75);
+        ASSERT_GT(std::fabs(tray->scale_x() - c.tray_scale), 0.02f);
+        pick(c.tray);
+        ASSERT_EQ(s->tool_using, c.due);
+        lift();
+        h.advance(1.0);
+        EXPECT_FLOAT_EQ(tray->scale_x(), c.tray_scale);
+        EXPECT_FLOAT_EQ(tray->scale_y(), c.tray_scale);
+    }
 }
 
 // A release whose check succeeds: its sounds and lock in order, then the next tool's check
@@ -436,6 +746,7 @@ TEST_F(SpaEdges, PageTwoWithTheCucumbersDueShowsAFullScreenAd) {
 struct ReleaseCase {
     const char* name;
     int due;
+    int page; // the strip page shown
     void (*make_done)(Screen*);
     std::vector<std::string> bodies;
 };
@@ -446,7 +757,7 @@ class SpaReleases : public SpaFixture, public ::testing::WithParamInterface<Rele
 
 TEST_P(SpaReleases, SuccessTraceInOrder) {
     const ReleaseCase& c = GetParam();
-    s->tool_needto_use = c.due;
+    due_on_page(c.due, c.page);
     c.make_done(s);
     h.down(kNeutral.x, kNeutral.y);
     h.frame();
@@ -478,28 +789,28 @@ void circles_gone(Screen* s) {
 INSTANTIATE_TEST_SUITE_P(
     Spa, SpaReleases,
     ::testing::Values(
-        ReleaseCase{"FirstCream", 1, mask_1_on,
+        ReleaseCase{"FirstCream", 1, 0, mask_1_on,
                     {"stop-effects", "stop-effects", "sound ohwow.mp3", "stop-effects",
                      "log TOOL USING =500", "log tool_needto_use =2", kReleaseAt}},
-        ReleaseCase{"FirstTowel", 3, drops_dry,
+        ReleaseCase{"FirstTowel", 3, 0, drops_dry,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
                      "stop-effects", "log TOOL USING =500", "log tool_needto_use =4", kReleaseAt}},
-        ReleaseCase{"SecondCreamIsSilent", 4, mask_2_on,
+        ReleaseCase{"SecondCreamIsSilent", 4, 1, mask_2_on,
                     {"stop-effects", "stop-effects", "log TOOL USING =500",
                      "log tool_needto_use =5", kReleaseAt}},
         // The cucumber's check stops nothing: the praise plays out.
-        ReleaseCase{"SecondTowel", 6, drops_dry,
+        ReleaseCase{"SecondTowel", 6, 1, drops_dry,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
                      "log TOOL USING =500", "log tool_needto_use =7", kReleaseAt}},
-        ReleaseCase{"Tweezer", 13, hairs_plucked,
+        ReleaseCase{"Tweezer", 13, 3, hairs_plucked,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
                      "stop-effects", "log TOOL USING =500", "log tool_needto_use =14",
                      kReleaseAt}},
-        ReleaseCase{"DarkCirclesThenLotion", 14, circles_gone,
+        ReleaseCase{"DarkCirclesThenLotion", 14, 4, circles_gone,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "stop-effects",
                      "sound ohwow.mp3", "dispatch off", "log TOOL USING =500",
                      "log tool_needto_use =15", kReleaseAt}},
-        ReleaseCase{"Steamer", 16, drops_wet,
+        ReleaseCase{"Steamer", 16, 5, drops_wet,
                     {"stop-effects", "sound cool.mp3", "stop-effects", "log TOOL USING =500",
                      "log tool_needto_use =17", kReleaseAt}}),
     [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });

@@ -169,6 +169,8 @@ public:
     void stop_all_actions();
     // Stops and frees `action` (ignored when null or already finished).
     void stop_action(Action* action);
+    // Stops and frees every action of this node whose tag is `tag` (Action::set_tag).
+    void stop_actions_by_tag(int tag);
     // Actions started on this node that have not finished.
     int number_of_running_actions() const;
 
