@@ -140,7 +140,8 @@ struct Builder {
     void thumb(std::string name, const char* family, int n, std::function<void(cairo_t*, int, int)> body) {
         static const std::uint32_t tints[10] = {0xFFD6E8, 0xE4DAFF, 0xD4F4E6, 0xD6ECFF, 0xFFF2C8,
                                                 0xFFE0D0, 0xF2D8FF, 0xD8F6F6, 0xFFE4F0, 0xE8F0D8};
-        auto [w, h] = size_of(family);
+        const auto size = size_of(family);
+        const int w = size.first, h = size.second;
         image(std::move(name), w, h, [=](cairo_t* cr) {
             candy_tile(cr, w, h, hex(tints[(n - 1) % 10]), w * 0.2);
             body(cr, w, h);
