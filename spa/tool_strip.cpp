@@ -12,7 +12,7 @@ using namespace spa;
 
 void spa_screen_playarea::TOOL_PANEL(float) {
     auto strip = engine::ColorLayer::create({0, 0, 0, 0}, 5 * scale_x, win_size.height / 300.0f);
-    strip->set_position(0, 10);
+    strip->set_position(kStripAt);
     tool_panel = add_child(std::move(strip), 100);
     for (const SpaTool& tool : kTools) {
         engine::Sprite* item = add_sprite(*tool_panel, tool.tray_image, tray_position(tool),
@@ -35,8 +35,9 @@ void spa_screen_playarea::put_back_on_tray(const SpaTool& tool) {
 }
 
 void spa_screen_playarea::strip_slide() {
-    tool_panel->run_action(engine::sequence(
-        engine::delay(0.5f), engine::ease_back_in_out(engine::move_by(1.0f, {-768, 0}))));
+    tool_panel->run_action(
+        engine::sequence(engine::delay(0.5f),
+                         engine::ease_back_in_out(engine::move_by(1.0f, {-kStripPageWidth, 0}))));
 }
 
 void spa_screen_playarea::tray_pulse(engine::Sprite* tray_item) {
@@ -53,10 +54,8 @@ struct PagePulse {
     SpriteRef tray_item;
 };
 constexpr PagePulse kPagePulses[] = {
-    {1, 3, &Screen::tray_cream_2},
-    {2, 6, &Screen::tray_cucumber_1},
-    {2, 6, &Screen::tray_cucumber_2},
-    {3, 9, &Screen::tray_pimple_remover},
+    {1, 3, &Screen::tray_cream_2},           {2, 6, &Screen::tray_cucumber_1},
+    {2, 6, &Screen::tray_cucumber_2},        {3, 9, &Screen::tray_pimple_remover},
     {4, 12, &Screen::tray_eye_dark_remover},
 };
 
@@ -74,12 +73,12 @@ void spa_screen_playarea::touch_next_button(engine::Vec2 p) {
         return;
     engine::audio().play_effect("click.mp3");
     tool_panel_page += 1;
-    panel_back_button->set_position(at(30, 380.334534f));
+    panel_back_button->set_position(at(kBackButtonAfterNext.x, kBackButtonAfterNext.y));
     strip_slide();
     lock_for(0.8f);
     if (tool_panel_page == 5) {
-        panel_next_button->set_position(at(1500, 360.334534f));
-        panel_back_button->set_position(at(30, 380.334534f));
+        panel_next_button->set_position(at(kNextButtonOnLastPage.x, kNextButtonOnLastPage.y));
+        panel_back_button->set_position(at(kBackButtonAfterNext.x, kBackButtonAfterNext.y));
     }
     for (const PagePulse& pulse : kPagePulses)
         if (tool_panel_page == pulse.page && tool_needto_use == pulse.due)
@@ -94,11 +93,11 @@ void spa_screen_playarea::touch_back_button(engine::Vec2 p) {
         return;
     engine::audio().play_effect("click.mp3");
     tool_panel_page -= 1;
-    panel_next_button->set_position(at(735.422363f, 380.334534f));
-    tool_panel->run_action(engine::ease_back_in_out(engine::move_by(1.0f, {768, 0})));
+    panel_next_button->set_position(at(kNextButtonAfterBack.x, kNextButtonAfterBack.y));
+    tool_panel->run_action(engine::ease_back_in_out(engine::move_by(1.0f, {kStripPageWidth, 0})));
     lock_for(1.0f);
     if (tool_panel_page == 0) {
-        panel_back_button->set_position(at(-30, 360.334534f));
-        panel_next_button->set_position(at(735.422363f, 380.334534f));
+        panel_back_button->set_position(at(kBackButtonOnFirstPage.x, kBackButtonOnFirstPage.y));
+        panel_next_button->set_position(at(kNextButtonAfterBack.x, kNextButtonAfterBack.y));
     }
 }

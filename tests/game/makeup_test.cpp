@@ -331,7 +331,13 @@ TEST_F(Makeup, EachToolBarPageShowsItsIcons) {
 TEST_F(Makeup, ToolBarPageIsNotClamped) {
     open_screen();
     const auto before = tool_bar_positions();
-    tap_in_view(s->tool_bar_back_button); // at x -30, its middle off the left edge
+    // Parked at x -30 the back button lies wholly off the left edge, out of a finger's reach.
+    const engine::Rect parked = s->tool_bar_back_button->bounding_box();
+    ASSERT_LT(parked.max_x(), 0.0f);
+    h.tap(0.5f, parked.mid_y());
+    EXPECT_EQ(s->tool_bar_page, 1);
+    // A touch inside its box, as the touch handler tests it, still counts below page 1.
+    s->tool_bar_back_touched(parked.origin + engine::Vec2(parked.size.width / 2, 0));
     EXPECT_EQ(s->tool_bar_page, 0);
     EXPECT_EQ(tool_bar_positions(), before);
     tap(s->tool_bar_next_button);

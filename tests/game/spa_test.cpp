@@ -358,13 +358,18 @@ TEST_F(SpaEdges, ReleaseDuringTheLockIsNotDelivered) {
 
 // The page buttons do not clamp the page.
 TEST_F(SpaEdges, BackFromTheFirstPageMakesThePageNegative) {
-    // Built at x -50, the button's middle is off the left edge; the finger presses the part
-    // of its box that lies in the view.
+    // Parked at x -50, the back button lies wholly off the left edge: a finger at the edge
+    // finds nothing there.
     engine::Rect box = s->panel_back_button->bounding_box();
-    ASSERT_LT(box.mid_x(), 0.0f);
-    ASSERT_GT(box.max_x(), 0.0f);
+    ASSERT_LT(box.max_x(), 0.0f);
     std::size_t m = h.mark();
-    h.tap(box.max_x() / 2, box.mid_y());
+    h.tap(0.5f, box.mid_y());
+    EXPECT_EQ(s->tool_panel_page, 0);
+    EXPECT_EQ(count("sound click.mp3", m), 0);
+    // Brought into view, a press on it still counts below page 0.
+    s->panel_back_button->set_position(30, 380.334534f);
+    const Vec2 back = centre(s->panel_back_button);
+    h.tap(back.x, back.y);
     EXPECT_EQ(s->tool_panel_page, -1);
     EXPECT_EQ(count("sound click.mp3", m), 1);
     EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
