@@ -416,7 +416,7 @@ void add_dressup_and_photo(Builder& b) {
 
 void add_sounds(Builder& b) {
     auto effect = [&](std::string name, Effect e) {
-        b.file(Kind::sound, std::move(name), [e](const std::string& p) { return write_mp3(p, synth_effect(e), 96); });
+        b.file(Kind::sound, std::move(name), [e](const std::string& p) { return write_mp3(p, levelled(synth_effect(e), kEffectLevel), 96); });
     };
     effect("click.mp3", Effect::click);
     effect("tap_sound.mp3", Effect::tap);
@@ -424,15 +424,15 @@ void add_sounds(Builder& b) {
     effect("level_viewtap.mp3", Effect::level_tap);
     effect("texture_change.mp3", Effect::texture_change);
     effect("Particle_sound.mp3", Effect::particle);
-    b.file(Kind::sound, "camera_Click.wav", [](const std::string& p) { return write_wav(p, synth_effect(Effect::camera)); });
+    b.file(Kind::sound, "camera_Click.wav", [](const std::string& p) { return write_wav(p, levelled(synth_effect(Effect::camera), kEffectLevel)); });
     auto loop = [&](std::string name, Loop l) {
-        b.file(Kind::sound, std::move(name), [l](const std::string& p) { return write_mp3(p, synth_loop(l), 96); });
+        b.file(Kind::sound, std::move(name), [l](const std::string& p) { return write_mp3(p, levelled(synth_loop(l), kLoopLevel), 96); });
     };
     loop("Cream_playing.mp3", Loop::cream);
     loop("shower.mp3", Loop::shower);
     loop("towel_playing.mp3", Loop::towel);
     loop("steam_playing.mp3", Loop::steam);
-    b.file(Kind::music, "Halloween.mp3", [](const std::string& p) { return write_mp3(p, synth_tune(), 96); });
+    b.file(Kind::music, "Halloween.mp3", [](const std::string& p) { return write_mp3(p, levelled(synth_tune(), kMusicLevel), 96); });
     const std::pair<const char*, const char*> words[6] = {{"pretty.mp3", "Pretty!"},  {"ohwow.mp3", "Oh, wow!"},
                                                           {"Perfect.mp3", "Perfect!"}, {"nice1.mp3", "Nice!"},
                                                           {"cool.mp3", "Cool!"},       {"well_done.mp3", "Well done!"}};
@@ -440,7 +440,7 @@ void add_sounds(Builder& b) {
     for (const auto& [file, text] : words) {
         std::string t = text;
         unsigned s = seed++;
-        b.file(Kind::sound, file, [t, s](const std::string& p) { return write_mp3(p, spoken(t, s), 96); });
+        b.file(Kind::sound, file, [t, s](const std::string& p) { return write_mp3(p, levelled(spoken(t, s), kEffectLevel), 96); });
     }
 }
 
