@@ -139,7 +139,7 @@ void candy_button(cairo_t* cr, int w, int h, Color base,
     cairo_set_line_width(cr, r * 0.05);
     cairo_stroke(cr);
     // a capsule has room for a larger icon than its height alone gives
-    if (icon) icon(cx, cy + r * 0.02, r * (half_w > r ? 1.35 : 1.05));
+    if (icon) icon(cx, cy + r * 0.02, r * (half_w > r ? 1.7 : 1.05));
     gloss(cr, cx - r * 0.12, cy - r * 0.55, std::max(r, half_w * 0.8) * 0.55, r * 0.25);
 }
 
