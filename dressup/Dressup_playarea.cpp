@@ -39,13 +39,13 @@ bool Dressup_playarea::init() {
     }
 
     side_panel =
-        velmora::add_sprite(*this, "Side-Penal.png", l.at(kSidePanelParked.x, kSidePanelParked.y),
+        velmora::add_sprite(*this, kSidePanelImage, l.at(kSidePanelParked.x, kSidePanelParked.y),
                             scale_x, scale_y * kSidePanelScaleY);
     page_next_button =
-        velmora::add_sprite(*this, "dress_up_next_button.png",
+        velmora::add_sprite(*this, kPageNextImage,
                             l.at(kPageNextParked.x, kPageNextParked.y), scale_x, scale_y);
     page_back_button =
-        velmora::add_sprite(*this, "dress_up_back_button.png",
+        velmora::add_sprite(*this, kPageBackImage,
                             l.at(kPageBackParked.x, kPageBackParked.y), scale_x, scale_y);
 
     for (const Category& c : kCategories) {
@@ -58,7 +58,7 @@ bool Dressup_playarea::init() {
     }
 
     finish_button =
-        velmora::add_sprite(*this, "Next.png", l.at(kFinishAt.x, kFinishAt.y), scale_x, scale_y);
+        velmora::add_sprite(*this, kFinishImage, l.at(kFinishAt.x, kFinishAt.y), scale_x, scale_y);
     add_child(Setting_Playarea::create(), kSettingsZ);
     velmora::apply_squash(*this, kSquash, background);
 

@@ -58,6 +58,10 @@ inline constexpr ButtonRow kButtons[] = {
 };
 inline constexpr float kButtonSlideSeconds = 0.5f;
 
+inline constexpr const char* kSidePanelImage = "Side-Penal.png";
+inline constexpr const char* kPageNextImage = "dress_up_next_button.png";
+inline constexpr const char* kPageBackImage = "dress_up_back_button.png";
+inline constexpr const char* kFinishImage = "Next.png";
 inline constexpr engine::Vec2 kSidePanelParked{1500, 520};
 inline constexpr float kSidePanelScaleY = 0.9f;
 inline constexpr engine::Vec2 kPageNextParked{1500, 150};

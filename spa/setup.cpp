@@ -39,7 +39,7 @@ bool spa_screen_playarea::init() {
     add_set_up_rows();
     TOOL_PANEL(1.0f);
     add_settings_panel();
-    apply_squash(*this, 0.85f, background);
+    apply_squash(*this, kSquash, background);
     register_touch_listener(*this);
     add_video_button();
     return true;

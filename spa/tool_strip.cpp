@@ -12,7 +12,7 @@ using namespace spa;
 
 void spa_screen_playarea::TOOL_PANEL(float) {
     auto strip = engine::ColorLayer::create({0, 0, 0, 0}, 5 * scale_x, win_size.height / 300.0f);
-    strip->set_position(0, 10);
+    strip->set_position(kStripAt);
     tool_panel = add_child(std::move(strip), 100);
     for (const SpaTool& tool : kTools) {
         engine::Sprite* item = add_sprite(*tool_panel, tool.tray_image, tray_position(tool),
@@ -41,7 +41,7 @@ void spa_screen_playarea::strip_slide() { slide_strip_by(1); }
 void spa_screen_playarea::slide_strip_by(int pages) {
     tool_panel->run_action(engine::sequence(
         engine::delay(0.5f),
-        engine::ease_back_in_out(engine::move_by(1.0f, {-768.0f * float(pages), 0}))));
+        engine::ease_back_in_out(engine::move_by(1.0f, {-kStripPageWidth * float(pages), 0}))));
     tool_panel_page += pages;
     place_page_buttons(tool_panel_page);
 }
@@ -58,16 +58,18 @@ void spa_screen_playarea::show_due_tool() {
 
 // Where the page buttons stand after a turn by hand to `page`.
 void spa_screen_playarea::place_page_buttons(int page) {
-    panel_back_button->set_position(page == 0 ? at(-30, 360.334534f) : at(30, 380.334534f));
-    panel_next_button->set_position(page == kLastStripPage ? at(1500, 360.334534f)
-                                                           : at(735.422363f, 380.334534f));
+    panel_back_button->set_position(page == 0 ? at(kBackButtonOnFirstPage.x, kBackButtonOnFirstPage.y)
+                                              : at(kBackButtonAfterNext.x, kBackButtonAfterNext.y));
+    panel_next_button->set_position(page == kLastStripPage
+                                        ? at(kNextButtonOnLastPage.x, kNextButtonOnLastPage.y)
+                                        : at(kNextButtonAfterBack.x, kNextButtonAfterBack.y));
 }
 
 bool spa_screen_playarea::due_tool_on_shown_page() const {
     if (tool_needto_use < 1 || tool_needto_use > kToolCount)
         return true;
     const float x = tool_panel->position().x + tray_position(tool(tool_needto_use)).x;
-    return x >= 0.0f && x <= 768.0f * scale_x;
+    return x >= 0.0f && x <= kStripPageWidth * scale_x;
 }
 
 void spa_screen_playarea::tray_pulse(engine::Sprite* tray_item) {
@@ -125,11 +127,11 @@ void spa_screen_playarea::touch_back_button(engine::Vec2 p) {
         return;
     engine::audio().play_effect("click.mp3");
     tool_panel_page -= 1;
-    panel_next_button->set_position(at(735.422363f, 380.334534f));
-    tool_panel->run_action(engine::ease_back_in_out(engine::move_by(1.0f, {768, 0})));
+    panel_next_button->set_position(at(kNextButtonAfterBack.x, kNextButtonAfterBack.y));
+    tool_panel->run_action(engine::ease_back_in_out(engine::move_by(1.0f, {kStripPageWidth, 0})));
     lock_for(1.0f);
     if (tool_panel_page == 0) {
-        panel_back_button->set_position(at(-30, 360.334534f));
-        panel_next_button->set_position(at(735.422363f, 380.334534f));
+        panel_back_button->set_position(at(kBackButtonOnFirstPage.x, kBackButtonOnFirstPage.y));
+        panel_next_button->set_position(at(kNextButtonAfterBack.x, kNextButtonAfterBack.y));
     }
 }

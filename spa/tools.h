@@ -38,6 +38,9 @@ struct SetUpRow {
     Placing placing;
 };
 
+// The tall-screen squash of the spa layer.
+constexpr float kSquash = 0.85f;
+
 constexpr const char* kTipImage = "1471709227_Star Red.png";
 
 constexpr SetUpRow sprite_row(SpriteRef s, const char* file, float x, float y, float scale = 1.0f,
@@ -309,6 +312,17 @@ static_assert(std::size(kTools) == kToolCount);
 
 // Tool n's row (n = 1 to 17).
 constexpr const SpaTool& tool(int n) { return kTools[n - 1]; }
+
+// The strip: where it stands (window units) and how far one page slides.
+constexpr engine::Vec2 kStripAt{0, 10};
+constexpr float kStripPageWidth = 768;
+
+// Where the page buttons go: the back button after a next press, the next button on the last
+// page and after a back press, the back button on the first page again.
+constexpr engine::Vec2 kBackButtonAfterNext{30, 380.334534f};
+constexpr engine::Vec2 kNextButtonOnLastPage{1500, 360.334534f};
+constexpr engine::Vec2 kNextButtonAfterBack{735.422363f, 380.334534f};
+constexpr engine::Vec2 kBackButtonOnFirstPage{-30, 360.334534f};
 
 // The plate under the two cucumber slices, added between tools 6 and 7.
 constexpr const char* kPlateImage = "Plate.png";

@@ -10,6 +10,8 @@
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +188,120 @@ TEST_F(Audio, EverySoundDecodesToSomethingAudible) {
         }
         Mix_FreeChunk(c);
     }
+}
+
+// A sound as the mixer plays it: 16-bit stereo at 44100 Hz.
+struct Decoded {
+    std::vector<Sint16> samples;
+    int peak = 0;
+    // The RMS of the loudest 100 ms (of the whole sound when shorter), in dB of full scale.
+    double loudness_db = -100;
+    double seconds = 0;
+};
+
+Decoded decode(const std::string& name) {
+    Decoded d;
+    Mix_Chunk* c = Mix_LoadWAV((kAssets / name).string().c_str());
+    EXPECT_NE(c, nullptr) << name << ": " << Mix_GetError();
+    if (!c) return d;
+    const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
+    d.samples.assign(s, s + c->alen / 2);
+    Mix_FreeChunk(c);
+    const std::size_t window = std::min<std::size_t>(d.samples.size(), 4410 * 2);
+    double sum = 0, best = 0;
+    for (std::size_t i = 0; i < d.samples.size(); ++i) {
+        d.peak = std::max(d.peak, std::abs(int(d.samples[i])));
+        sum += double(d.samples[i]) * d.samples[i];
+        if (i >= window) sum -= double(d.samples[i - window]) * d.samples[i - window];
+        if (i + 1 >= window) best = std::max(best, sum);
+    }
+    d.loudness_db = 20 * std::log10(std::sqrt(best / double(window)) / 32768.0 + 1e-9);
+    d.seconds = double(d.samples.size()) / (44100.0 * 2);
+    return d;
+}
+
+// The game plays the music at half volume and every effect at full volume.
+constexpr double kMusicVolume = 0.5;
+const char* const kPraiseWords[] = {"pretty.mp3", "ohwow.mp3", "Perfect.mp3"};
+const char* const kSpaWords[] = {"ohwow.mp3", "cool.mp3", "nice1.mp3"};
+
+// Effects that sound together, each started `at` seconds after the first frame of the moment.
+struct Start {
+    std::string sound;
+    double at;
+};
+
+// The loudest moments the game makes: every effect one frame can start, with what an earlier
+// frame started and still sounds (the makeup's item lock is the shortest, 0.7 s).
+std::vector<std::pair<std::string, std::vector<Start>>> loudest_moments() {
+    std::vector<std::pair<std::string, std::vector<Start>>> out;
+    for (const char* earlier : kPraiseWords)
+        for (const char* word : kPraiseWords)
+            out.push_back({std::string("an item applied 0.7 s after another, ") + earlier + " then " + word,
+                           {{earlier, 0}, {"texture_change.mp3", 0.7}, {word, 0.7}}});
+    for (const char* word : kSpaWords)
+        out.push_back({std::string("a spa tool finished: ") + word, {{word, 0}, {"Particle_sound.mp3", 0}}});
+    for (const char* one : {"level_viewtap.mp3", "play_btn.mp3", "well_done.mp3", "tap_sound.mp3", "click.mp3",
+                            "camera_Click.wav"})
+        out.push_back({one, {{one, 0}}});
+    return out;
+}
+
+TEST_F(Audio, TheLoudestMomentsLeaveHeadroomOverTheMusic) {
+    std::map<std::string, Decoded> sounds;
+    auto sound = [&](const std::string& n) -> const Decoded& {
+        auto it = sounds.find(n);
+        return it != sounds.end() ? it->second : sounds.emplace(n, decode(n)).first->second;
+    };
+    // The music can be at any point of its loop: its loudest sample is counted in, same sign.
+    const double music = sound("Halloween.mp3").peak * kMusicVolume;
+    for (const auto& [what, starts] : loudest_moments()) {
+        std::vector<int> mix;
+        for (const Start& s : starts) {
+            const Decoded& d = sound(s.sound);
+            const std::size_t offset = std::size_t(s.at * 44100) * 2;
+            if (mix.size() < offset + d.samples.size()) mix.resize(offset + d.samples.size(), 0);
+            for (std::size_t i = 0; i < d.samples.size(); ++i) mix[offset + i] += d.samples[i];
+        }
+        int clipped = 0, peak = 0;
+        for (int v : mix) {
+            const double loudest = std::abs(v) + music;
+            peak = std::max(peak, int(loudest));
+            clipped += loudest > 32767;
+        }
+        RecordProperty("peak, " + what, peak);
+        EXPECT_EQ(clipped, 0) << what;
+        // a margin for the decoder's and the mixer's rounding
+        EXPECT_LT(peak, 0.9 * 32767) << what;
+    }
+}
+
+TEST_F(Audio, EffectsAndWordsAreMatchedInLoudnessAboveTheMusic) {
+    // the clicks and the shutter are ticks, too short to be heard as loud or soft; the spa's
+    // loops are a background under the effects
+    const std::set<std::string> ticks = {"click.mp3", "tap_sound.mp3", "camera_Click.wav"};
+    const std::set<std::string> loops = {"Cream_playing.mp3", "shower.mp3", "towel_playing.mp3",
+                                         "steam_playing.mp3"};
+    std::vector<std::pair<std::string, double>> loud;
+    double loudest_loop = -100;
+    for (const auto& e : of_kind(manifest(), {"sound"})) {
+        const Decoded d = decode(e.name);
+        if (loops.count(e.name))
+            loudest_loop = std::max(loudest_loop, d.loudness_db);
+        else if (!ticks.count(e.name))
+            loud.push_back({e.name, d.loudness_db});
+    }
+    ASSERT_GE(loud.size(), 10u);
+    double lo = 0, hi = -100;
+    for (const auto& [name, db] : loud) {
+        lo = std::min(lo, db);
+        hi = std::max(hi, db);
+    }
+    for (const auto& [name, db] : loud) EXPECT_NEAR(db, (lo + hi) / 2, 2.5) << name;
+    const double music = decode("Halloween.mp3").loudness_db + 20 * std::log10(kMusicVolume);
+    EXPECT_LT(music, lo) << "the music, at its volume, is under the effects";
+    EXPECT_GT(music, lo - 8) << "and not lost under them";
+    EXPECT_LT(loudest_loop, lo);
 }
 
 TEST_F(Assets, ParticlePlistsParseWithEveryKeyAndALocalTexture) {

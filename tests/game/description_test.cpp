@@ -55,6 +55,23 @@ TEST(Description, NineWhiteLinesTopToBottom) {
     EXPECT_FALSE(h.saw_missing_asset());
 }
 
+// Every line, at its own size in the game's font, lies wholly inside the screen's width and
+// clear of the lines above and below it.
+TEST(Description, EveryLineFitsTheScreen) {
+    Harness h;
+    Description_screen* d = open_description(h);
+    for (int i = 0; i < 9; ++i) {
+        const engine::Label* label = d->description_line[i];
+        SCOPED_TRACE(label->string());
+        const engine::Rect box = label->bounding_box();
+        EXPECT_GE(box.min_x(), 0.0f);
+        EXPECT_LE(box.max_x(), 768.0f);
+        if (i > 0) {
+            EXPECT_LT(box.max_y(), d->description_line[i - 1]->bounding_box().min_y());
+        }
+    }
+}
+
 // Through the 0.8 squash a line keeps its width and is drawn at 0.8 of its height.
 TEST(Description, SquashFlattensLinesButKeepsTheirWidth) {
     Harness h;

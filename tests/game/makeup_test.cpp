@@ -313,7 +313,14 @@ TEST_F(Makeup, ToolBarPageStaysWithinItsPages) {
     open_screen();
     const auto before = tool_bar_positions();
     std::size_t mark = h.mark();
-    tap_in_view(s->tool_bar_back_button); // at x -30, its middle off the left edge
+    // Parked at x -30 the back button lies wholly off the left edge, out of a finger's reach;
+    // pressed where the touch handler would find it, it does nothing on page 1.
+    const engine::Rect parked = s->tool_bar_back_button->bounding_box();
+    ASSERT_LT(parked.max_x(), 0.0f);
+    h.tap(0.5f, parked.mid_y());
+    EXPECT_EQ(s->tool_bar_page, 1);
+    s->tool_bar_back_touched(s->to_world_space(parked.origin +
+                                               engine::Vec2(parked.size.width / 2, 1)));
     EXPECT_EQ(s->tool_bar_page, 1);
     EXPECT_EQ(tool_bar_positions(), before);
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());

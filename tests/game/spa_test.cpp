@@ -537,13 +537,15 @@ TEST_F(SpaEdges, EveryToolInHandIsDrawnUnderTheFinger) {
 // The page counter names the page shown, automatic slides included: a page button pressed
 // on the first or the last page does nothing.
 TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
-    // Built at x -50, the button's middle is off the left edge; the finger presses the part
-    // of its box that lies in the view.
+    // Parked at x -50, the back button lies wholly off the left edge: a finger at the edge
+    // finds nothing there. Brought into view on the first page, it does nothing either.
     engine::Rect box = velmora::test::drawn_box(*s->panel_back_button);
-    ASSERT_LT(box.mid_x(), 0.0f);
-    ASSERT_GT(box.max_x(), 0.0f);
+    ASSERT_LT(box.max_x(), 0.0f);
     std::size_t m = h.mark();
-    h.tap(box.max_x() / 2, box.mid_y());
+    h.tap(0.5f, box.mid_y());
+    s->panel_back_button->set_position(30, 380.334534f);
+    const Vec2 back = drawn(s->panel_back_button);
+    h.tap(back.x, back.y);
     h.advance(1.6);
     EXPECT_EQ(s->tool_panel_page, 0);
     EXPECT_EQ(count("sound click.mp3", m), 0);

@@ -385,6 +385,23 @@ Samples spoken(const std::string& words, unsigned seed) {
     return out;
 }
 
+Samples levelled(Samples s, Level level) {
+    const std::size_t window = std::min<std::size_t>(s.size(), kRate / 10);
+    double sum = 0, loudest = 0;
+    float peak = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(s[i]));
+        sum += double(s[i]) * s[i];
+        if (i >= window) sum -= double(s[i - window]) * s[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    if (peak <= 0) return s;
+    const double rms = std::sqrt(loudest / double(window));
+    const double gain = std::min(std::pow(10.0, level.loudness_db / 20) / rms, level.peak / peak);
+    for (float& v : s) v = static_cast<float>(v * gain);
+    return s;
+}
+
 bool write_mp3(const std::string& path, const Samples& s, int kbps) {
     lame_t gf = lame_init();
     if (!gf) return false;

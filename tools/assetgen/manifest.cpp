@@ -6,8 +6,6 @@
 #include "items.h"
 #include "particles.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -45,26 +43,34 @@ constexpr SizeRule kSizes[] = {
      "two thirds of the drawn button still answers"},
     {"share button", 150, 150, "shown at 0.8 in the popup: 120 on screen"},
     {"close button", 140, 140, "shown at 0.5 in the popup: 70 on screen"},
-    {"strip arrow", 70, 70, "strip page buttons at x 735 stay inside the right edge"},
-    {"strip back arrow", 160, 160, "stands at x -50: only a button this wide reaches 30 units into the screen"},
-    {"panel arrow", 80, 80, "side-panel page buttons: clear of the fifth slot at y 465 when at y 370"},
+    {"strip arrow", 58, 56,
+     "spa strip and makeup tool bar page buttons, both alike: at x 735 inside the right edge, parked "
+     "at x -30 or -50 wholly off the left; 56 high keeps a finger's gap under the makeup panel's "
+     "next button 60 above"},
+    {"panel arrow", 80, 44,
+     "side-panel page buttons at x 716 to 726 inside the right edge; 44 high keeps a finger's gap "
+     "to the tool-bar arrow 60 below and to the thumbnails 75 to 90 away"},
     {"category button", 120, 120, "dress-up category buttons stand 130 apart at x 70"},
-    {"tool icon", 150, 150, "tool-bar icons stand 220 to 280 apart; clear of the page button at x 735"},
+    {"tool icon", 140, 140, "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310"},
     {"level picture", 560, 620, "hangs from y 900; clears the Home button at x 60 and the page buttons at y 220"},
-    {"side panel", 160, 760, "squashed to 0.8 (makeup) or 0.9 (dress-up) it frames the five slots"},
+    {"side panel", 132, 760,
+     "at x 700 inside the right edge; squashed to 0.8 (makeup) or 0.9 (dress-up) it frames the "
+     "five slots"},
     {"shelf", 768, 150, "two of them under the spa strip and the makeup tool bar"},
     {"tip star", 40, 40, "tip markers at 0.6 to 0.9: 24 to 36 units, pimple sized"},
-    {"lens thumb", 100, 100, "slots 115 apart at scale 1"},
-    {"hair thumb", 170, 170, "scale 0.6: 102 in slots 105 to 130 apart"},
-    {"lash thumb", 125, 125, "scale 0.8: 100"},
-    {"shadow thumb", 140, 140, "scale 0.7: 98"},
-    {"lip thumb", 100, 100, "scale 1"},
-    {"blush thumb", 100, 100, "scale 1"},
-    {"earring thumb", 100, 100, "scale 1 in makeup, 0.6 in dress-up"},
-    {"necklace thumb", 166, 166, "scale 0.5 in makeup (83), 0.6 in dress-up (100, slots 100 apart)"},
-    {"dress thumb", 196, 196, "scale 0.6: 118 in slots 120 apart"},
-    {"bracelet thumb", 180, 180, "scale 0.6: 108 in slots 110 apart"},
-    {"shoe thumb", 190, 190, "scale 0.6: 114 in slots 115 apart"},
+    // Thumbnails: 100 wide at their scale, so that at x 715 they end inside the right edge; at
+    // most 86 high in makeup, where the page-back button stands 75 above the top slot.
+    {"lens thumb", 100, 86, "scale 1"},
+    {"hair thumb", 166, 134, "scale 0.6 in both screens: 80, dress-up hair slots 7 and 8 are 90 apart"},
+    {"lash thumb", 125, 108, "scale 0.8: 86"},
+    {"shadow thumb", 140, 124, "scale 0.7: 87"},
+    {"lip thumb", 100, 86, "scale 1"},
+    {"blush thumb", 100, 86, "scale 1"},
+    {"earring thumb", 100, 86, "scale 1 in makeup, 0.6 in dress-up"},
+    {"necklace thumb", 166, 150, "scale 0.5 in makeup (75), 0.6 in dress-up (90, slots 100 apart)"},
+    {"dress thumb", 166, 172, "scale 0.6: 103, the fifth slot 84 above the page-next button"},
+    {"bracelet thumb", 166, 166, "scale 0.6: 100 in slots 110 apart"},
+    {"shoe thumb", 166, 156, "scale 0.6: 94 in slots 105 apart"},
     {"phone frame", 800, 1500, "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it"},
     {"dimmer", 90, 130, "scaled tenfold it covers the screen, squash of the photo view included"},
 };
@@ -99,17 +105,6 @@ bool copy_file(const std::string& from, const std::string& to) {
     return write_text(to, data);
 }
 
-bool gunzip_file(const std::string& from, const std::string& to) {
-    gzFile in = gzopen(from.c_str(), "rb");
-    if (!in) return false;
-    std::string data;
-    char buf[65536];
-    int n;
-    while ((n = gzread(in, buf, sizeof buf)) > 0) data.append(buf, static_cast<std::size_t>(n));
-    gzclose(in);
-    return n == 0 && !data.empty() && write_text(to, data);
-}
-
 struct Builder {
     std::vector<Asset> list;
 
@@ -140,7 +135,8 @@ struct Builder {
     void thumb(std::string name, const char* family, int n, std::function<void(cairo_t*, int, int)> body) {
         static const std::uint32_t tints[10] = {0xFFD6E8, 0xE4DAFF, 0xD4F4E6, 0xD6ECFF, 0xFFF2C8,
                                                 0xFFE0D0, 0xF2D8FF, 0xD8F6F6, 0xFFE4F0, 0xE8F0D8};
-        auto [w, h] = size_of(family);
+        const auto size = size_of(family);
+        const int w = size.first, h = size.second;
         image(std::move(name), w, h, [=](cairo_t* cr) {
             candy_tile(cr, w, h, hex(tints[(n - 1) % 10]), w * 0.2);
             body(cr, w, h);
@@ -202,7 +198,7 @@ void add_spa(Builder& b) {
     face_layer("Left Eye Dark part.png", 270.186523, 690.719604, 150, 130, L_DARK_L);
     face_layer("Right Eye Dark Part.png", 472.853668, 690.718018, 150, 130, L_DARK_R);
     b.button("down_panal_next_button.png", "strip arrow", hex(0xFFB36B), Icon::next);
-    b.button("down_panal_back_button.png", "strip back arrow", hex(0xFFB36B), Icon::prev);
+    b.button("down_panal_back_button.png", "strip arrow", hex(0xFFB36B), Icon::prev);
     face_layer("Face Mask.png", 382, 659, 440, 480, L_MASK1);
     face_layer("Cream 2 Face mask.png", 382, 659, 440, 480, L_MASK2);
     auto tool = [&](std::string name, int w, int h, Tool t) {
@@ -270,12 +266,18 @@ void add_makeup(Builder& b) {
     for (int i = 0; i < 8; ++i) {
         Icon icon = tools[i].second;
         Color c = hex(tints[i]);
-        b.image(tools[i].first, "tool icon", [=](cairo_t* cr) {
-            candy_tile(cr, 150, 150, c, 40);
-            draw_icon(cr, icon, 75, 75, 110);
+        const auto size = size_of("tool icon");
+        const int w = size.first, h = size.second;
+        b.image(tools[i].first, w, h, [=](cairo_t* cr) {
+            candy_tile(cr, w, h, c, w * 0.27);
+            draw_icon(cr, icon, w / 2.0, h / 2.0, w * 0.73);
         });
     }
-    b.image("Side-Penal.png", "side panel", [](cairo_t* cr) { draw_side_panel(cr, 160, 760); });
+    {
+        const auto size = size_of("side panel");
+        const int w = size.first, h = size.second;
+        b.image("Side-Penal.png", w, h, [=](cairo_t* cr) { draw_side_panel(cr, w, h); });
+    }
     b.button("dress_up_next_button.png", "panel arrow", hex(0xC9B6FF), Icon::down);
     b.button("dress_up_back_button.png", "panel arrow", hex(0xC9B6FF), Icon::up);
     for (int n = 1; n <= 10; ++n) {
@@ -414,7 +416,7 @@ void add_dressup_and_photo(Builder& b) {
 
 void add_sounds(Builder& b) {
     auto effect = [&](std::string name, Effect e) {
-        b.file(Kind::sound, std::move(name), [e](const std::string& p) { return write_mp3(p, synth_effect(e), 96); });
+        b.file(Kind::sound, std::move(name), [e](const std::string& p) { return write_mp3(p, levelled(synth_effect(e), kEffectLevel), 96); });
     };
     effect("click.mp3", Effect::click);
     effect("tap_sound.mp3", Effect::tap);
@@ -422,15 +424,15 @@ void add_sounds(Builder& b) {
     effect("level_viewtap.mp3", Effect::level_tap);
     effect("texture_change.mp3", Effect::texture_change);
     effect("Particle_sound.mp3", Effect::particle);
-    b.file(Kind::sound, "camera_Click.wav", [](const std::string& p) { return write_wav(p, synth_effect(Effect::camera)); });
+    b.file(Kind::sound, "camera_Click.wav", [](const std::string& p) { return write_wav(p, levelled(synth_effect(Effect::camera), kEffectLevel)); });
     auto loop = [&](std::string name, Loop l) {
-        b.file(Kind::sound, std::move(name), [l](const std::string& p) { return write_mp3(p, synth_loop(l), 96); });
+        b.file(Kind::sound, std::move(name), [l](const std::string& p) { return write_mp3(p, levelled(synth_loop(l), kLoopLevel), 96); });
     };
     loop("Cream_playing.mp3", Loop::cream);
     loop("shower.mp3", Loop::shower);
     loop("towel_playing.mp3", Loop::towel);
     loop("steam_playing.mp3", Loop::steam);
-    b.file(Kind::music, "Halloween.mp3", [](const std::string& p) { return write_mp3(p, synth_tune(), 96); });
+    b.file(Kind::music, "Halloween.mp3", [](const std::string& p) { return write_mp3(p, levelled(synth_tune(), kMusicLevel), 96); });
     const std::pair<const char*, const char*> words[6] = {{"pretty.mp3", "Pretty!"},  {"ohwow.mp3", "Oh, wow!"},
                                                           {"Perfect.mp3", "Perfect!"}, {"nice1.mp3", "Nice!"},
                                                           {"cool.mp3", "Cool!"},       {"well_done.mp3", "Well done!"}};
@@ -438,7 +440,7 @@ void add_sounds(Builder& b) {
     for (const auto& [file, text] : words) {
         std::string t = text;
         unsigned s = seed++;
-        b.file(Kind::sound, file, [t, s](const std::string& p) { return write_mp3(p, spoken(t, s), 96); });
+        b.file(Kind::sound, file, [t, s](const std::string& p) { return write_mp3(p, levelled(spoken(t, s), kEffectLevel), 96); });
     }
 }
 
@@ -452,12 +454,13 @@ void add_particles_and_font(Builder& b) {
         std::string text = plist_text(e);
         b.file(Kind::plist, e.file, [text](const std::string& p) { return write_text(p, text); });
     }
+    // A condensed, hand-lettered face: the description's longest line (38 letters at 44) is
+    // 533 wide in it, where a round face of the same size runs past the screen's 768.
     b.file(Kind::font, "fonts/Marker Felt.ttf", [](const std::string& p) {
-        return copy_file("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", p);
+        return copy_file("/usr/share/fonts/opentype/yanone-kaffeesatz/YanoneKaffeesatz-Bold.otf", p);
     });
     b.file(Kind::licence, "fonts/LICENSE-OFL.txt", [](const std::string& p) {
-        return gunzip_file("/usr/share/doc/fonts-comfortaa/OFL.txt.gz", p) ||
-               copy_file("/usr/share/doc/fonts-comfortaa/copyright", p);
+        return copy_file("/usr/share/doc/fonts-yanone-kaffeesatz/copyright", p);
     });
 }
 

@@ -613,7 +613,8 @@ void draw_side_panel(cairo_t* cr, int w, int h) {
     outline(cr, 6);
     rounded_rect(cr, 18, 18, w - 36, h - 36, 28);
     set(cr, Color{1, 0.6, 0.8, 0.7});
-    cairo_set_dash(cr, (const double[]){12, 10}, 2, 0);
+    const double dash[] = {12, 10};
+    cairo_set_dash(cr, dash, 2, 0);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);

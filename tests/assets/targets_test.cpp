@@ -1,0 +1,157 @@
+// The touch-target check: the generated images pass it, and it names the pair (or the node)
+// when an image is made too big, where drawn through the screen's squash.
+#include "targets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kManifest = std::string(VELMORA_ASSET_DIR) + "/manifest.txt";
+
+targets::Sizes real_sizes() {
+    targets::Sizes sizes;
+    EXPECT_TRUE(targets::read_manifest(kManifest, sizes));
+    return sizes;
+}
+
+std::vector<std::string> faults_with(const targets::Sizes& sizes) {
+    std::vector<std::string> missing;
+    auto faults = targets::check(targets::views(sizes, missing));
+    EXPECT_TRUE(missing.empty());
+    return faults;
+}
+
+// True when one fault line holds every one of `parts`.
+bool named(const std::vector<std::string>& faults, std::initializer_list<std::string> parts) {
+    for (const auto& line : faults) {
+        bool all = true;
+        for (const auto& p : parts)
+            all = all && line.find(p) != std::string::npos;
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+TEST(TouchTargets, GeneratedImagesKeepEveryTargetApartOnEveryScreen) {
+    const targets::Sizes sizes = real_sizes();
+    std::vector<std::string> missing;
+    const auto views = targets::views(sizes, missing);
+    EXPECT_TRUE(missing.empty()) << joined(missing);
+    for (const char* screen : {"spa", "makeup", "dress-up"}) {
+        int states = 0;
+        for (const auto& v : views)
+            states += v.screen == screen && !v.targets.empty();
+        EXPECT_GT(states, 10) << screen;
+    }
+    EXPECT_EQ(joined(targets::check(views)), "");
+}
+
+struct Enlarged {
+    const char* image;
+    int w, h;
+    std::initializer_list<std::string> named;
+};
+
+// Each row makes one image as big as it once was (or bigger) and expects the fault it causes.
+TEST(TouchTargets, AnImageMadeTooBigIsNamedWithWhatItMeets) {
+    // clang-format off
+    const Enlarged rows[] = {
+        // dress-up hair page 2: slots 90 apart, thumbnails 102 high at 0.6
+        {"Hair 7_Penal.png", 170, 170, {"dress-up", "\"Hair 7_Penal.png\" at (715, 630)",
+                                        "\"Hair 8_Penal.png\" at (715, 540)", "overlap"}},
+        // makeup page-back button over the first slot
+        {"dress_up_back_button.png", 80, 80,
+         {"makeup", "dress_up_back_button.png", "Lence 6_Penal.png"}},
+        // the tool bar's next arrow and the panel's next arrow
+        {"down_panal_next_button.png", 58, 80,
+         {"makeup", "down_panal_next_button.png", "dress_up_next_button.png"}},
+        // a back arrow wide enough to show half of itself at x -30
+        {"down_panal_back_button.png", 160, 160,
+         {"\"down_panal_back_button.png\" at (-30", "cut by the screen's edge"}},
+        // the dress-up side panel at x 700 wider than the screen leaves room for
+        {"Side-Penal.png", 160, 760,
+         {"dress-up: picture \"Side-Penal.png\" at (700, 500)", "edge"}},
+        // an eye-shadow icon 150 high: it does not overlap the arrow, but is closer than a finger
+        {"Eye-Shadow-Tool.png", 150, 150,
+         {"makeup", "Eye-Shadow-Tool.png", "down_panal_next_button.png", "apart (8 needed)"}},
+    };
+    // clang-format on
+    for (const Enlarged& row : rows) {
+        targets::Sizes sizes = real_sizes();
+        ASSERT_TRUE(sizes.count(row.image)) << row.image;
+        sizes[row.image] = {row.w, row.h};
+        const auto faults = faults_with(sizes);
+        EXPECT_TRUE(named(faults, row.named)) << row.image << " gave:\n" << joined(faults);
+    }
+}
+
+TEST(TouchTargets, GapsAreMeasuredWhereDrawnThroughTheSquash) {
+    // two 50 x 50 targets one above the other, centres 60 apart in the layer
+    auto view = [](double squash, double apart) {
+        targets::View v{"test", "fixture", squash, {}, {}};
+        v.targets.push_back({"a", 300, 512, 50, 50});
+        v.targets.push_back({"b", 300, 512 + apart, 50, 50});
+        return v;
+    };
+    const double gap = targets::kFingerGap;
+    EXPECT_TRUE(targets::check({view(1.0, 50 + gap)}).empty());
+    EXPECT_EQ(targets::check({view(1.0, 50 + gap - 0.5)}).size(), 1u);
+    // the same layer gap squashed to 0.85 is drawn smaller than a finger's gap
+    EXPECT_EQ(targets::check({view(0.85, 50 + gap)}).size(), 1u);
+    EXPECT_TRUE(targets::check({view(0.85, (50 + gap) / 0.85)}).empty());
+    // side by side the squash does not shrink the gap
+    targets::View side{
+        "test", "fixture", 0.85, {{"a", 300, 700, 50, 50}, {"b", 358, 700, 50, 50}}, {}};
+    EXPECT_TRUE(targets::check({side}).empty());
+    // the squash pulls a box at the top edge inside the screen: 1030 is drawn at 952.3
+    targets::View top{"test", "fixture", 0.85, {{"a", 300, 1020, 40, 20}}, {}};
+    EXPECT_TRUE(targets::check({top}).empty());
+    top.squash = 1;
+    EXPECT_TRUE(named(targets::check({top}), {"\"a\" at (300, 1020)", "edge"}));
+}
+
+TEST(TouchTargets, TheCheckProgramFailsNamingThePair) {
+    const fs::path dir = fs::temp_directory_path() / ("target_check_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ifstream in(kManifest);
+    std::ofstream out(dir / "manifest.txt");
+    std::string line;
+    while (std::getline(in, line))
+        out << (line.rfind("image\tHair 8_Penal.png\t", 0) == 0
+                    ? "image\tHair 8_Penal.png\t170\t170"
+                    : line)
+            << "\n";
+    out.close();
+    const std::string log = (dir / "log.txt").string();
+    const std::string cmd = std::string("'") + TARGET_CHECK_PATH + "' '" +
+                            (dir / "manifest.txt").string() + "' 2>'" + log + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream err(log);
+    const std::string text((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_NE(
+        text.find("\"Hair 7_Penal.png\" at (715, 630) and \"Hair 8_Penal.png\" at (715, 540)"),
+        std::string::npos)
+        << text;
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// The touch-target check: every resting state of the spa, makeup and dress-up screens, built
+// from the screens' own layout tables and the generated images' sizes, and the rules their
+// targets must keep where they are drawn.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace targets {
+
+// Pixel size of every generated image, by name (one design unit is one texture pixel).
+using Sizes = std::map<std::string, std::pair<int, int>>;
+// Reads manifest.txt (kind, name, width, height, tab separated); false if it cannot be read.
+bool read_manifest(const std::string& path, Sizes& out);
+
+// A node's box in the screen layer's units: centre, full size (image size times scale).
+struct Box {
+    std::string what;
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// One resting state of a screen: the targets one touch is tested against there, and the
+// pictures that must not be cut by the screen's edge. The layer is squashed vertically about
+// (384, 512) by `squash`.
+struct View {
+    std::string screen;
+    std::string state;
+    double squash = 1;
+    std::vector<Box> targets;
+    std::vector<Box> pictures;
+};
+
+// The gap a small finger needs between two targets, in drawn design units: the spacing that
+// touch guidelines give between targets of 44 points or more.
+inline constexpr double kFingerGap = 8;
+
+// Every resting state of the three screens. A missing image size is reported in `missing`.
+std::vector<View> views(const Sizes& sizes, std::vector<std::string>& missing);
+
+// The faults of these views, one line each, each naming the screen, the pair (or the node) and
+// one state where it happens; the same fault in several states is named once.
+// - two targets drawn closer than kFingerGap (overlapping ones included);
+// - a target or picture drawn partly off the screen (it must be wholly on or wholly off).
+std::vector<std::string> check(const std::vector<View>& views);
+
+} // namespace targets
