@@ -308,30 +308,30 @@ protected:
 
 TEST_F(SpaChildPlay, WholeTreatmentReachesTheSettingsPanel) {
     for (int k : {1, 2})
-        use_until_finished(k);
-    towel_then_rest(3);
+        ASSERT_NO_FATAL_FAILURE(use_until_finished(k));
+    ASSERT_NO_FATAL_FAILURE(towel_then_rest(3));
     for (int k : {4, 5, 6, 7})
-        use_until_finished(k);
+        ASSERT_NO_FATAL_FAILURE(use_until_finished(k));
     h.advance(1.0); // the left cucumber rests on its eye
-    use_until_finished(8);
+    ASSERT_NO_FATAL_FAILURE(use_until_finished(8));
     h.advance(2.0);
-    use_until_finished(9);
-    towel_then_rest(10);
+    ASSERT_NO_FATAL_FAILURE(use_until_finished(9));
+    ASSERT_NO_FATAL_FAILURE(towel_then_rest(10));
     for (int k : {11, 12, 13, 14})
-        use_until_finished(k);
+        ASSERT_NO_FATAL_FAILURE(use_until_finished(k));
 
-    take(15);
+    ASSERT_NO_FATAL_FAILURE(take(15));
     scrub([] { return false; }, 60);
     lift_finger();
     for (int i = 0; i < 6 * 60 && s->tool_needto_use == 15; ++i)
         h.frame();
 
     // Steaming with the finger never still.
-    take(16);
+    ASSERT_NO_FATAL_FAILURE(take(16));
     ASSERT_TRUE(scrub([&] { return tool_finished(); }, 10 * 60)) << "the steamer never finished";
     lift_finger();
     h.advance(1.0);
-    use_until_finished(17);
+    ASSERT_NO_FATAL_FAILURE(use_until_finished(17));
 
     ASSERT_NE(::Setting_Playarea, nullptr);
     EXPECT_TRUE(::Setting_Playarea->panel_open);
