@@ -158,8 +158,9 @@ private:
     engine::Vec2 tray_position(const spa::SpaTool& tool) const;
     void put_back_on_tray(const spa::SpaTool& tool);
 
-    // The strip's two recurring actions.
+    // The strip's two recurring actions; the slide of one page, or of several.
     void strip_slide();
+    void slide_strip_by(int pages);
     void tray_pulse(engine::Sprite* tray_item);
     // When the due tool lies on another page than the one shown, the strip slides there and
     // the page buttons stand as a turn by hand to that page leaves them.

@@ -34,11 +34,16 @@ void spa_screen_playarea::put_back_on_tray(const SpaTool& tool) {
     (this->*tool.tray_item)->set_position(tray_position(tool));
 }
 
-// tool_panel_page follows every slide, so it always names the page shown (or slid to).
-void spa_screen_playarea::strip_slide() {
+void spa_screen_playarea::strip_slide() { slide_strip_by(1); }
+
+// tool_panel_page follows every slide, so it always names the page shown (or slid to), and
+// the page buttons stand as a turn by hand leaves them.
+void spa_screen_playarea::slide_strip_by(int pages) {
     tool_panel->run_action(engine::sequence(
-        engine::delay(0.5f), engine::ease_back_in_out(engine::move_by(1.0f, {-768, 0}))));
-    tool_panel_page += 1;
+        engine::delay(0.5f),
+        engine::ease_back_in_out(engine::move_by(1.0f, {-768.0f * float(pages), 0}))));
+    tool_panel_page += pages;
+    place_page_buttons(tool_panel_page);
 }
 
 void spa_screen_playarea::show_due_tool() {
@@ -47,11 +52,7 @@ void spa_screen_playarea::show_due_tool() {
     const int pages = tool(tool_needto_use).page - tool_panel_page;
     if (pages == 0)
         return;
-    tool_panel->run_action(engine::sequence(
-        engine::delay(0.5f),
-        engine::ease_back_in_out(engine::move_by(1.0f, {-768.0f * float(pages), 0}))));
-    tool_panel_page += pages;
-    place_page_buttons(tool_panel_page);
+    slide_strip_by(pages);
     relock_for(unlock_delay);
 }
 
@@ -106,13 +107,9 @@ void spa_screen_playarea::touch_next_button(engine::Vec2 p) {
     if (tool_panel_page >= kLastStripPage)
         return;
     engine::audio().play_effect("click.mp3");
-    strip_slide(); // moves tool_panel_page on
-    panel_back_button->set_position(at(30, 380.334534f));
+    // Moves tool_panel_page on; the back button comes in, the next one leaves on page 5.
+    strip_slide();
     lock_for(0.8f);
-    if (tool_panel_page == 5) {
-        panel_next_button->set_position(at(1500, 360.334534f));
-        panel_back_button->set_position(at(30, 380.334534f));
-    }
     for (const PagePulse& pulse : kPagePulses)
         if (tool_panel_page == pulse.page && tool_needto_use == pulse.due)
             tray_pulse(this->*pulse.tray_item);

@@ -432,6 +432,10 @@ TEST_F(SpaEdges, TowelFinishesOnTheFirstMoveAfterTheLastDropDried) {
     move_to(kRest);
     EXPECT_TRUE(tool_finished());
     EXPECT_GT(s->tool_panel->number_of_running_actions(), 0);
+    // The slide leaves the page buttons as a turn by hand to page 1 does.
+    EXPECT_EQ(s->tool_panel_page, 1);
+    EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
+    EXPECT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
 }
 
 // Dropped away from its eye, the slice is back on the plate: a drag elsewhere moves nothing,
@@ -509,8 +513,8 @@ TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
     EXPECT_EQ(count("dispatch off", m), 0);
     EXPECT_FLOAT_EQ(s->tool_panel->position().x, 0.0f);
 
-    // By hand to page 4, then the lotion's slide to the last page: the next button still
-    // stands where the hand turn left it, and does nothing there.
+    // By hand to page 4, then the lotion's slide to the last page, which leaves the buttons
+    // as a turn by hand does: the next button off screen. Brought back, it does nothing.
     due_on_page(15, 3);
     s->panel_next_button->set_position(735.422363f, 380.334534f);
     Vec2 next = drawn(s->panel_next_button);
@@ -521,7 +525,9 @@ TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
     EXPECT_EQ(s->tool_panel_page, 5);
     h.advance(1.6);
     ASSERT_FLOAT_EQ(s->tool_panel->position().x, -5 * 768.0f);
-    ASSERT_EQ(s->panel_next_button->position(), Vec2(735.422363f, 380.334534f));
+    EXPECT_EQ(s->panel_next_button->position(), Vec2(1500, 360.334534f));
+    EXPECT_EQ(s->panel_back_button->position(), Vec2(30, 380.334534f));
+    s->panel_next_button->set_position(735.422363f, 380.334534f);
     m = h.mark();
     h.tap(next.x, next.y);
     h.advance(1.6);
