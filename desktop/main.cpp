@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     } else if (!script.empty()) {
         if (!run_script(host, script, options.tour_dir, &error))
             status = fail(error);
+        else if (!options.tour_dir.empty() && !write_contact_sheets(host, options.tour_dir, &error))
+            status = fail(error);
     } else {
         run_window(host);
     }
