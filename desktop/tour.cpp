@@ -1,7 +1,7 @@
 #include "desktop/tour.h"
 
-#include "desktop/host.h"
 #include "dressup/dressup_tables.h"
+#include "engine/backend.h"
 #include "engine/director.h"
 #include "engine/driver.h"
 #include "engine/image.h"
@@ -69,32 +69,50 @@ enum class SheetScreen { makeup, dressup };
 
 // A sheet: which screen and category, and the part of the screen around the girl that each
 // cell shows, in the screen's own design coordinates (before its squash), shrunk by `scale`.
+// Makeup sheets turn the tool bar to the page that holds the category's icon first, so the
+// tool bar in front of the girl is the one a player sees while choosing.
 struct Sheet {
     const char* name;
     SheetScreen screen;
     int category; // row of the screen's category table
+    int tool_bar_page;
     float x0, y0, x1, y1;
     float scale;
 };
 
 // clang-format off
 constexpr Sheet kSheets[] = {
-    {"makeup-lenses",    SheetScreen::makeup, 0, 170, 590, 560, 770, 0.8f},
-    {"makeup-hair",      SheetScreen::makeup, 1, 0, 120, 768, 1024, 0.35f},
-    {"makeup-lashes",    SheetScreen::makeup, 2, 150, 590, 580, 800, 0.8f},
-    {"makeup-shadow",    SheetScreen::makeup, 3, 150, 590, 580, 800, 0.8f},
-    {"makeup-lips",      SheetScreen::makeup, 4, 260, 470, 470, 590, 1.0f},
-    {"makeup-blusher",   SheetScreen::makeup, 5, 120, 440, 610, 760, 0.6f},
-    {"makeup-earrings",  SheetScreen::makeup, 6, 80, 360, 660, 720, 0.5f},
-    {"makeup-necklace",  SheetScreen::makeup, 7, 140, 120, 630, 480, 0.5f},
-    {"dress-hair",       SheetScreen::dressup, 0, 190, 590, 610, 1080, 0.5f},
-    {"dress",            SheetScreen::dressup, 1, 180, 110, 620, 1040, 0.4f},
-    {"dress-earrings",   SheetScreen::dressup, 2, 270, 800, 530, 1000, 1.0f},
-    {"dress-necklace",   SheetScreen::dressup, 3, 310, 700, 490, 860, 1.0f},
-    {"dress-bracelet",   SheetScreen::dressup, 4, 260, 560, 540, 800, 0.8f},
-    {"dress-shoes",      SheetScreen::dressup, 5, 290, 110, 510, 260, 1.0f},
+    {"makeup-lenses",   SheetScreen::makeup, 0, 1, 170, 590, 560, 770, 0.8f},
+    {"makeup-hair",     SheetScreen::makeup, 1, 2, 0, 120, 768, 1024, 0.35f},
+    {"makeup-lashes",   SheetScreen::makeup, 2, 1, 150, 590, 580, 800, 0.8f},
+    {"makeup-shadow",   SheetScreen::makeup, 3, 1, 150, 590, 580, 800, 0.8f},
+    {"makeup-lips",     SheetScreen::makeup, 4, 2, 260, 470, 470, 590, 1.0f},
+    {"makeup-blusher",  SheetScreen::makeup, 5, 2, 120, 440, 610, 760, 0.6f},
+    {"makeup-earrings", SheetScreen::makeup, 6, 3, 80, 360, 660, 720, 0.5f},
+    {"makeup-necklace", SheetScreen::makeup, 7, 3, 140, 120, 630, 480, 0.5f},
+    {"dress-hair",      SheetScreen::dressup, 0, 0, 190, 590, 610, 1080, 0.5f},
+    {"dress",           SheetScreen::dressup, 1, 0, 180, 110, 620, 1040, 0.4f},
+    {"dress-earrings",  SheetScreen::dressup, 2, 0, 270, 800, 530, 1000, 1.0f},
+    {"dress-necklace",  SheetScreen::dressup, 3, 0, 310, 700, 490, 860, 1.0f},
+    {"dress-bracelet",  SheetScreen::dressup, 4, 0, 260, 560, 540, 800, 0.8f},
+    {"dress-shoes",     SheetScreen::dressup, 5, 0, 290, 110, 510, 260, 1.0f},
 };
 // clang-format on
+
+// Taps the makeup tool bar's next button until it shows `page`; false when it does not turn.
+bool turn_tool_bar(engine::Driver& driver, int page) {
+    for (int tries = 0; tries < 3; ++tries) {
+        auto* screen = dynamic_cast<makeup::Screen*>(engine::Director::instance().running_screen());
+        if (!screen)
+            return false;
+        if (screen->tool_bar_page >= page)
+            return screen->tool_bar_page == page;
+        const engine::Rect box = screen->tool_bar_next_button->bounding_box();
+        driver.tap(box.mid_x(), 512 + (box.mid_y() - 512) * makeup::kSquash);
+        driver.advance(1.0);
+    }
+    return false;
+}
 
 constexpr int kSheetColumns = 5;
 constexpr int kSheetGap = 6;
@@ -137,6 +155,10 @@ void paste_shrunk(const engine::Image& window, int x0, int y0, int x1, int y1, e
         }
 }
 
+std::string sheet_file(const Sheet& sheet) {
+    return std::string("sheet-") + sheet.name + ".png";
+}
+
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
@@ -146,13 +168,10 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
-bool write_contact_sheets(Host& host, const std::string& dir, std::string* error) {
-    if (!host.has_pixels) {
-        *error = "the contact sheets need a GL context";
-        return false;
-    }
+bool write_contact_sheets(engine::Renderer& renderer, const std::function<void()>& after_frame,
+                          const std::string& dir, std::string* error) {
     engine::Driver::Hooks hooks;
-    hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+    hooks.after_frame = after_frame;
     engine::Driver driver(std::move(hooks));
     engine::Director& director = engine::Director::instance();
     for (const Sheet& sheet : kSheets) {
@@ -161,8 +180,12 @@ bool write_contact_sheets(Host& host, const std::string& dir, std::string* error
                                             : Dressup_playarea::createScene());
         // the buttons slide in and the screen's atlas page is read meanwhile
         driver.advance(1.5);
+        if (makeup_sheet && !turn_tool_bar(driver, sheet.tool_bar_page)) {
+            *error = std::string("the contact sheet ") + sheet.name + " cannot turn the tool bar";
+            return false;
+        }
         engine::Image window;
-        if (!host.renderer->read_pixels(0, window) || window.empty()) {
+        if (!renderer.read_pixels(0, window) || window.empty()) {
             *error = "cannot read the window for the contact sheets";
             return false;
         }
@@ -186,7 +209,7 @@ bool write_contact_sheets(Host& host, const std::string& dir, std::string* error
             }
             layer->set_texture(velmora::item_image(worn_image(sheet), n));
             driver.frame();
-            if (!host.renderer->read_pixels(0, window)) {
+            if (!renderer.read_pixels(0, window)) {
                 *error = "cannot read the window for the contact sheets";
                 return false;
             }
@@ -195,11 +218,18 @@ bool write_contact_sheets(Host& host, const std::string& dir, std::string* error
                          kSheetGap + row * (ch + kSheetGap), cw, ch);
         }
         std::vector<std::uint8_t> png;
-        const std::string path = dir + "/sheet-" + sheet.name + ".png";
+        const std::string path = dir + "/" + sheet_file(sheet);
         if (!engine::encode_png(out, false, png) || !write_file(path, png)) {
             *error = "cannot write " + path;
             return false;
         }
     }
     return true;
+}
+
+std::vector<std::string> contact_sheet_names() {
+    std::vector<std::string> names;
+    for (const Sheet& sheet : kSheets)
+        names.push_back(sheet_file(sheet));
+    return names;
 }

@@ -10,6 +10,7 @@
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,44 @@ TEST_F(Assets, LayersOfTheGirlEndInsideTheirCanvas) {
         ++checked;
     }
     EXPECT_GT(checked, 150);
+}
+
+// A layer image as the screen places it: centre at a design point, one pixel a design unit.
+struct Placed {
+    std::string name;
+    double cx, cy;
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+
+    Placed(std::string n, double x, double y) : name(std::move(n)), cx(x), cy(y) {
+        int comp = 0;
+        px = stbi_load((kAssets / name).string().c_str(), &w, &h, &comp, 4);
+    }
+    ~Placed() { stbi_image_free(px); }
+    // Alpha at design point (x, y), 0 off the canvas.
+    int alpha_at(double x, double y) const {
+        int ix = int(std::floor(x - (cx - w / 2.0))), iy = int(std::floor((cy + h / 2.0) - y));
+        return ix < 0 || iy < 0 || ix >= w || iy >= h ? 0 : px[(std::size_t(iy) * w + ix) * 4 + 3];
+    }
+};
+
+TEST_F(Assets, SpaDirtStaysOnTheFaceAndUnderEitherMask) {
+    // places of the spa screen's layers
+    const Placed dirt("Face-Dirty-Mask.png", 372.019257, 667.744202);
+    const Placed body("spa_character.png", 373.017639, 552.9328);
+    const Placed masks[] = {{"Face Mask.png", 382, 659}, {"Cream 2 Face mask.png", 382, 659}};
+    ASSERT_TRUE(dirt.px && body.px && masks[0].px && masks[1].px);
+    int smudged = 0;
+    for (int y = 0; y < dirt.h; ++y)
+        for (int x = 0; x < dirt.w; ++x) {
+            if (dirt.px[(std::size_t(y) * dirt.w + x) * 4 + 3] < 8) continue;
+            const double dx = dirt.cx - dirt.w / 2.0 + x + 0.5, dy = dirt.cy + dirt.h / 2.0 - y - 0.5;
+            ++smudged;
+            ASSERT_EQ(body.alpha_at(dx, dy), 255) << "dirt off the girl at " << dx << ", " << dy;
+            for (const Placed& m : masks)
+                ASSERT_GT(m.alpha_at(dx, dy), 200) << "dirt outside " << m.name << " at " << dx << ", " << dy;
+        }
+    EXPECT_GT(smudged, 5000);
 }
 
 class Audio : public Assets {

@@ -121,7 +121,7 @@ void draw_eye_shadow(cairo_t* cr, int n, double ex, double rx, double ry, double
     static const S k[10] = {{0xFFB0D0, 0xFF7FB0, 0}, {0xC7A8FF, 0x8E6CE8, 1}, {0xA0E8C8, 0x4CC49A, 0},
                             {0x9ED8FF, 0x4AA0E8, 2}, {0xFFD48A, 0xF09A3A, 0}, {0xFF9A9A, 0xE05A70, 1},
                             {0xD8C0A8, 0x9A7A60, 0}, {0xE0B0FF, 0xB060E0, 2}, {0xB0F0F0, 0x40B8C8, 1},
-                            {0xFFE070, 0xE8B020, 2}};
+                            {0x9AA6FF, 0x3A48C8, 2}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     cairo_push_group(cr);
     for (double side : {-1.0, 1.0}) {
@@ -263,7 +263,7 @@ void draw_blush(cairo_t* cr, int n, double cx, double cy, double lw) {
         int shape; // 0 round, 1 heart, 2 star, 3 strokes, 4 freckles
     };
     static const S k[10] = {{0xFF9EB5, 0}, {0xFF7A9A, 1}, {0xFFB07A, 0}, {0xE890D0, 2}, {0xFF8A8A, 3},
-                            {0xFFA0C0, 4}, {0xC8A0FF, 1}, {0xFF6F91, 0}, {0xFFC0A0, 2}, {0xF080B0, 3}};
+                            {0xFFA0C0, 4}, {0xC8A0FF, 1}, {0xFF6F91, 0}, {0xFFCF5A, 2}, {0xF080B0, 3}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     Color c = hex(s.c);
     for (double side : {-1.0, 1.0}) {
