@@ -80,7 +80,7 @@ void draw_face_skin(cairo_t* cr, double lw, bool holes, bool closed, const EyeSh
         cairo_stroke(cr);
     }
     // brows: soft arches well above the eyes; the doll's are even on both ends, a happy look
-    const double brow_y = e.ry + (doll ? 40 : 28);
+    const double brow_y = e.ry + (doll ? 48 : 28);
     for (double side : {-1.0, 1.0}) {
         if (doll) {
             cairo_move_to(cr, side * 52, brow_y + 4);
@@ -90,7 +90,7 @@ void draw_face_skin(cairo_t* cr, double lw, bool holes, bool closed, const EyeSh
             cairo_curve_to(cr, side * 80, brow_y + 22, side * 125, brow_y + 22, side * 150, brow_y + 4);
         }
         set(cr, hex(0x7A4A5E));
-        cairo_set_line_width(cr, lw * (doll ? 1.5 : 2.0));
+        cairo_set_line_width(cr, lw * (doll ? 1.25 : 2.0));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
@@ -341,11 +341,13 @@ void leg_path(cairo_t* cr, double side) {
     cairo_close_path(cr);
 }
 
-// The body's outline from the neck to the hips.
+// The body's outline from the neck to the hips; it closes across the neck under the chin,
+// where the head hides the closing line.
 void torso_path(cairo_t* cr, double inset) {
     const double x = kDollX, d = inset;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, x - 15, 790 - d);
+    cairo_move_to(cr, x - 15 + d, 832);
+    cairo_line_to(cr, x - 15 + d, 790 - d);
     cairo_curve_to(cr, x - 18 + d, 776 - d, x - 40 + d, 774 - d, x - 52 + d, 764 - d);
     cairo_curve_to(cr, x - 60 + d, 756, x - 58 + d, 736, x - 52 + d, 720);
     cairo_curve_to(cr, x - 44 + d, 690, x - 36 + d, 668, x - 36 + d, 650);
@@ -355,7 +357,8 @@ void torso_path(cairo_t* cr, double inset) {
     cairo_curve_to(cr, x + 47 - d, 590, x + 38 - d, 620, x + 36 - d, 650);
     cairo_curve_to(cr, x + 36 - d, 668, x + 44 - d, 690, x + 52 - d, 720);
     cairo_curve_to(cr, x + 58 - d, 736, x + 60 - d, 756, x + 52 - d, 764 - d);
-    cairo_curve_to(cr, x + 40 - d, 774 - d, x + 18 - d, 776 - d, x + 15, 790 - d);
+    cairo_curve_to(cr, x + 40 - d, 774 - d, x + 18 - d, 776 - d, x + 15 - d, 790 - d);
+    cairo_line_to(cr, x + 15 - d, 832);
     cairo_close_path(cr);
 }
 
@@ -384,21 +387,14 @@ void draw_doll_body(cairo_t* cr) {
         cairo_fill_preserve(cr);
         outline(cr, lw);
     }
-    // neck, short and wide enough to carry the big head
-    cairo_rectangle(cr, kDollX - 15, 770, 30, 60);
-    set(cr, pal::skin);
-    cairo_fill(cr);
+    // the torso with its neck, short and wide enough to carry the big head
     torso_path(cr, 0);
     set(cr, pal::skin);
     cairo_fill_preserve(cr);
     outline(cr, lw);
-    for (double side : {-1.0, 1.0}) {
-        cairo_move_to(cr, kDollX + side * 15, 808);
-        cairo_line_to(cr, kDollX + side * 15, 789);
-        outline(cr, lw);
-    }
-    ellipse(cr, kDollX, 800, 17, 6);
-    set(cr, hex(0xF2B8A8, 0.7));
+    // the chin's soft shadow, mostly under the head
+    ellipse(cr, kDollX, 809, 15, 5);
+    set(cr, hex(0xF2B8A8, 0.6));
     cairo_fill(cr);
     // a plain slip, narrower than every dress so none lets it show
     constexpr double kSlipTop = 742;
@@ -460,7 +456,7 @@ void draw_doll(cairo_t* cr, unsigned layers, const Look& look) {
     });
     if (layers & L_SHOES) draw_shoes(cr, look.shoes);
     if (layers & L_DRESS) draw_dress(cr, look.dress);
-    if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, kDollX, 786, 0.38, 1.6);
+    if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, kDollX, 781, 0.38, 1.6);
     in_face(cr, kDollFace, [&] {
         double flw = line_w(kDollFace.s);
         if (layers & L_HAIR) draw_hair(cr, look.hair, flw);
