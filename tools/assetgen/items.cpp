@@ -912,17 +912,18 @@ void draw_dress(cairo_t* cr, int n) {
         cairo_curve_to(cr, x - 30, top - 12, x + 30, top - 12, x + 57, top);
         cairo_curve_to(cr, x + 63, 736, x + 50, 690, x + 41, waist);
         if (s.mermaid) {
-            cairo_curve_to(cr, x + 48, 610, x + 54, 570, x + 50, 520);
-            cairo_curve_to(cr, x + 46, 420, x + 40, 340, x + 46, 300);
-            cairo_curve_to(cr, x + 60, 260, x + s.hem_w * 0.8, 230, x + s.hem_w, s.hem_y);
+            // narrow to the knees, yet wider than the legs (by more than the photo view's shift)
+            cairo_curve_to(cr, x + 50, 610, x + 56, 570, x + 55, 520);
+            cairo_curve_to(cr, x + 55, 420, x + 53, 340, x + 56, 300);
+            cairo_curve_to(cr, x + 66, 260, x + s.hem_w * 0.8, 230, x + s.hem_w, s.hem_y);
         } else {
             cairo_curve_to(cr, x + 60, 600, x + s.hem_w * 0.86, (waist + s.hem_y) / 2, x + s.hem_w, s.hem_y);
         }
         cairo_curve_to(cr, x + s.hem_w * 0.5, s.hem_y - 20, x - s.hem_w * 0.5, s.hem_y - 20, x - s.hem_w, s.hem_y);
         if (s.mermaid) {
-            cairo_curve_to(cr, x - s.hem_w * 0.8, 230, x - 60, 260, x - 46, 300);
-            cairo_curve_to(cr, x - 40, 340, x - 46, 420, x - 50, 520);
-            cairo_curve_to(cr, x - 54, 570, x - 48, 610, x - 41, waist);
+            cairo_curve_to(cr, x - s.hem_w * 0.8, 230, x - 66, 260, x - 56, 300);
+            cairo_curve_to(cr, x - 53, 340, x - 55, 420, x - 55, 520);
+            cairo_curve_to(cr, x - 56, 570, x - 50, 610, x - 41, waist);
         } else {
             cairo_curve_to(cr, x - s.hem_w * 0.86, (waist + s.hem_y) / 2, x - 60, 600, x - 41, waist);
         }
