@@ -52,7 +52,8 @@ TEST(ContactSheets, EveryCategoryShowsTenDifferentItems) {
         ASSERT_TRUE(engine::read_file(h.writable_dir() + "/" + name, bytes, 64u << 20)) << name;
         engine::Image sheet;
         ASSERT_TRUE(engine::decode_image(bytes.data(), bytes.size(), sheet)) << name;
-        const int cw = (sheet.width - kGap) / kColumns - kGap, ch = (sheet.height - kGap) / 2 - kGap;
+        const int cw = (sheet.width - kGap) / kColumns - kGap;
+        const int ch = (sheet.height - kGap) / 2 - kGap;
         ASSERT_GT(cw * ch, 5000) << name;
         // a tenth of a percent of the cell: the smallest items (a pendant, a bracelet's charm)
         // change several times that, a layer that did not change its picture none

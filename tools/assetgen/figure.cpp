@@ -25,15 +25,17 @@ namespace {
 // it and only a thin line around the white, so at its small size it reads as an eye and not as a
 // pair of glasses.
 struct EyeShape {
-    double x, rx, ry;    // centre of the eye on the viewer's right, half width and height
+    double x, rx, ry; // centre of the eye on the viewer's right, half width and height
     double iris_r, iris_dy;
-    double rim;          // outline of the white, in line widths
-    double iris_line;    // outline of the iris, in line widths
+    double rim;       // outline of the white, in line widths
+    double iris_line; // outline of the iris, in line widths
 };
 constexpr EyeShape kCloseEye{96.5, 60, 52, 40, -4, 1.2, 1.0};
 constexpr EyeShape kDollEye{96.5, 56, 60, 45, -5, 0.5, 0.45};
 
-void eye_path(cairo_t* cr, const EyeShape& e, double side) { ellipse(cr, side * e.x, 0, e.rx, e.ry); }
+void eye_path(cairo_t* cr, const EyeShape& e, double side) {
+    ellipse(cr, side * e.x, 0, e.rx, e.ry);
+}
 
 double line_w(double s) { return std::max(5.0, 1.3 / s); }
 
@@ -84,10 +86,12 @@ void draw_face_skin(cairo_t* cr, double lw, bool holes, bool closed, const EyeSh
     for (double side : {-1.0, 1.0}) {
         if (doll) {
             cairo_move_to(cr, side * 52, brow_y + 4);
-            cairo_curve_to(cr, side * 72, brow_y + 24, side * 122, brow_y + 24, side * 142, brow_y + 4);
+            cairo_curve_to(cr, side * 72, brow_y + 24, side * 122, brow_y + 24, side * 142,
+                           brow_y + 4);
         } else {
             cairo_move_to(cr, side * 48, brow_y);
-            cairo_curve_to(cr, side * 80, brow_y + 22, side * 125, brow_y + 22, side * 150, brow_y + 4);
+            cairo_curve_to(cr, side * 80, brow_y + 22, side * 125, brow_y + 22, side * 150,
+                           brow_y + 4);
         }
         set(cr, hex(0x7A4A5E));
         cairo_set_line_width(cr, lw * (doll ? 1.25 : 2.0));
@@ -125,8 +129,10 @@ void draw_eye_white(cairo_t* cr, const EyeShape& e, double lw) {
 }
 
 void draw_eye_balls(cairo_t* cr, const EyeShape& e, unsigned layers, int lens, double lw) {
-    if (layers & L_EYE_BALL_L) draw_eye_ball(cr, -e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
-    if (layers & L_EYE_BALL_R) draw_eye_ball(cr, e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
+    if (layers & L_EYE_BALL_L)
+        draw_eye_ball(cr, -e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
+    if (layers & L_EYE_BALL_R)
+        draw_eye_ball(cr, e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
 }
 
 // The whole eye in one piece, clipped to its opening: thumbnails and the menus' pictures.
@@ -249,22 +255,28 @@ void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look,
     double lw = line_w(f.s);
     local(cr, f.x, f.y, f.s, false, [&] {
         bool whole = (layers & L_ALL_FACE) == L_ALL_FACE;
-        if (layers & L_EYE_WHITE) draw_eye_white(cr, e, lw);
+        if (layers & L_EYE_WHITE)
+            draw_eye_white(cr, e, lw);
         draw_eye_balls(cr, e, layers, look.lens, lw);
         if (layers & L_BODY) {
             cairo_push_group(cr);
             closeup_torso(cr, lw, outfit);
             draw_ears(cr, lw);
             draw_face_skin(cr, lw, !whole, look.eyes_closed, e, false);
-            if (whole && !look.eyes_closed) draw_whole_eyes(cr, e, look.lens, lw);
+            if (whole && !look.eyes_closed)
+                draw_whole_eyes(cr, e, look.lens, lw);
             if (whole) draw_mouth_line(cr, lw);
             cairo_pop_group_to_source(cr);
             cairo_paint(cr);
         }
-        if (layers & L_SHADOW) draw_eye_shadow(cr, look.shadow, e.x, e.rx, e.ry, lw);
-        if ((layers & L_LASH) && !look.eyes_closed) draw_lashes(cr, look.lash, e.x, e.rx, e.ry, lw);
-        if (layers & L_DARK_L) draw_dark_circle(cr, -e.x);
-        if (layers & L_DARK_R) draw_dark_circle(cr, e.x);
+        if (layers & L_SHADOW)
+            draw_eye_shadow(cr, look.shadow, e.x, e.rx, e.ry, lw);
+        if ((layers & L_LASH) && !look.eyes_closed)
+            draw_lashes(cr, look.lash, e.x, e.rx, e.ry, lw);
+        if (layers & L_DARK_L)
+            draw_dark_circle(cr, -e.x);
+        if (layers & L_DARK_R)
+            draw_dark_circle(cr, e.x);
         if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, 0, -345, 1.0, lw);
         if (layers & L_EARRING) {
             draw_earring(cr, look.earring, -222, -62, 1.0, lw);
@@ -423,8 +435,10 @@ void draw_doll_head(cairo_t* cr, const Look& look, bool whole) {
         cairo_push_group(cr);
         draw_ears(cr, lw);
         draw_face_skin(cr, lw, false, look.eyes_closed, e, true);
-        if (whole && !look.eyes_closed) draw_whole_eyes(cr, e, look.lens, lw);
-        if (whole) draw_mouth_line(cr, lw, kDollMouthY, 0.8);
+        if (whole && !look.eyes_closed)
+            draw_whole_eyes(cr, e, look.lens, lw);
+        if (whole)
+            draw_mouth_line(cr, lw, kDollMouthY, 0.8);
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
     });
@@ -432,7 +446,9 @@ void draw_doll_head(cairo_t* cr, const Look& look, bool whole) {
 
 } // namespace
 
-DollPoint doll_wrist(double side) { return {kDollX + side * 91, 624}; }
+DollPoint doll_wrist(double side) {
+    return {kDollX + side * 91, 624};
+}
 
 void doll_sleeve(cairo_t* cr, double side, Color cloth) {
     arm_path(cr, side);
@@ -447,19 +463,26 @@ void draw_doll(cairo_t* cr, unsigned layers, const Look& look) {
     }
     in_face(cr, kDollFace, [&] {
         double flw = line_w(kDollFace.s);
-        if (layers & L_SHADOW) draw_eye_shadow(cr, look.shadow, e.x, e.rx, e.ry, flw);
-        if (layers & L_EYE_WHITE) draw_eye_white(cr, e, flw);
-        if (layers & L_LASH) draw_lashes(cr, look.lash, e.x, e.rx, e.ry, flw);
-        if (layers & L_BLUSH) draw_blush(cr, look.blush, 122, -112, flw);
+        if (layers & L_SHADOW)
+            draw_eye_shadow(cr, look.shadow, e.x, e.rx, e.ry, flw);
+        if (layers & L_EYE_WHITE)
+            draw_eye_white(cr, e, flw);
+        if (layers & L_LASH)
+            draw_lashes(cr, look.lash, e.x, e.rx, e.ry, flw);
+        if (layers & L_BLUSH)
+            draw_blush(cr, look.blush, 122, -112, flw);
         draw_eye_balls(cr, e, layers, look.lens, flw);
-        if (layers & L_LIPS) draw_lips(cr, look.lips, 4, kDollMouthY, 0.7, flw, true);
+        if (layers & L_LIPS)
+            draw_lips(cr, look.lips, 4, kDollMouthY, 0.7, flw, true);
     });
     if (layers & L_SHOES) draw_shoes(cr, look.shoes);
     if (layers & L_DRESS) draw_dress(cr, look.dress);
-    if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, kDollX, 781, 0.38, 1.6);
+    if (layers & L_NECKLACE)
+        draw_necklace(cr, look.necklace, kDollX, 781, 0.38, 1.6);
     in_face(cr, kDollFace, [&] {
         double flw = line_w(kDollFace.s);
-        if (layers & L_HAIR) draw_hair(cr, look.hair, flw);
+        if (layers & L_HAIR)
+            draw_hair(cr, look.hair, flw);
         if (layers & L_EARRING) {
             draw_earring(cr, look.earring, -222, -62, 1.25, flw);
             draw_earring(cr, look.earring, 222, -62, 1.25, flw);

@@ -118,10 +118,11 @@ void draw_eye_shadow(cairo_t* cr, int n, double ex, double rx, double ry, double
         std::uint32_t c1, c2;
         int shape; // 0 soft, 1 winged, 2 glitter
     };
-    static const S k[10] = {{0xFFB0D0, 0xFF7FB0, 0}, {0xC7A8FF, 0x8E6CE8, 1}, {0xA0E8C8, 0x4CC49A, 0},
-                            {0x9ED8FF, 0x4AA0E8, 2}, {0xFFD48A, 0xF09A3A, 0}, {0xFF9A9A, 0xE05A70, 1},
-                            {0xD8C0A8, 0x9A7A60, 0}, {0xE0B0FF, 0xB060E0, 2}, {0xB0F0F0, 0x40B8C8, 1},
-                            {0x9AA6FF, 0x3A48C8, 2}};
+    static const S k[10] = {{0xFFB0D0, 0xFF7FB0, 0}, {0xC7A8FF, 0x8E6CE8, 1},
+                            {0xA0E8C8, 0x4CC49A, 0}, {0x9ED8FF, 0x4AA0E8, 2},
+                            {0xFFD48A, 0xF09A3A, 0}, {0xFF9A9A, 0xE05A70, 1},
+                            {0xD8C0A8, 0x9A7A60, 0}, {0xE0B0FF, 0xB060E0, 2},
+                            {0xB0F0F0, 0x40B8C8, 1}, {0x9AA6FF, 0x3A48C8, 2}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     cairo_push_group(cr);
     for (double side : {-1.0, 1.0}) {
@@ -224,7 +225,8 @@ void draw_lips(cairo_t* cr, int n, double x, double y, double sc, double lw, boo
                             {0xFF4FA0, 1, false}, {0xE8A0A0, 2, false}, {0xD02060, 3, true},
                             {0xFFB0C8, 0, true}};
     S s = k[std::clamp(n, 1, 10) - 1];
-    if (smile && s.shape != 1) s.shape = 3;
+    if (smile && s.shape != 1)
+        s.shape = 3;
     Color c = hex(s.c);
     local(cr, x, y, sc, false, [&] {
         double w = s.shape == 2 ? 36 : s.shape == 3 ? 62 : 52;
@@ -262,8 +264,9 @@ void draw_blush(cairo_t* cr, int n, double cx, double cy, double lw) {
         std::uint32_t c;
         int shape; // 0 round, 1 heart, 2 star, 3 strokes, 4 freckles
     };
-    static const S k[10] = {{0xFF9EB5, 0}, {0xFF7A9A, 1}, {0xFFB07A, 0}, {0xE890D0, 2}, {0xFF8A8A, 3},
-                            {0xFFA0C0, 4}, {0xC8A0FF, 1}, {0xFF6F91, 0}, {0xFFCF5A, 2}, {0xF080B0, 3}};
+    static const S k[10] = {{0xFF9EB5, 0}, {0xFF7A9A, 1}, {0xFFB07A, 0}, {0xE890D0, 2},
+                            {0xFF8A8A, 3}, {0xFFA0C0, 4}, {0xC8A0FF, 1}, {0xFF6F91, 0},
+                            {0xFFCF5A, 2}, {0xF080B0, 3}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     Color c = hex(s.c);
     for (double side : {-1.0, 1.0}) {
@@ -410,7 +413,9 @@ void hair_fringe(cairo_t* cr, int n) {
     // rounded locks across the forehead; the outer ones taper into the hair at the temples
     auto scallops = [&](int count, double y_low, double depth) {
         const double span = 400, step = span / count;
-        auto edge_y = [&](double x) { return y_low + std::abs(x) * 0.35 * (1 - 0.002 * std::abs(x)); };
+        auto edge_y = [&](double x) {
+            return y_low + std::abs(x) * 0.35 * (1 - 0.002 * std::abs(x));
+        };
         crown(40, 40);
         cairo_curve_to(cr, 216, 90, 206, 130, span / 2, edge_y(span / 2));
         for (int i = count - 1; i >= 0; --i) {
@@ -429,7 +434,7 @@ void hair_fringe(cairo_t* cr, int n) {
         struct P {
             double x, y;
         };
-        static const P edge[] = {{118, 92}, {92, 136}, {38, 108}, {6, 146},  {-62, 112},
+        static const P edge[] = {{118, 92},  {92, 136},  {38, 108},  {6, 146},  {-62, 112},
                                  {-96, 128}, {-160, 80}, {-190, 92}, {-226, 20}};
         crown(20, 60);
         cairo_curve_to(cr, 210, 96, 178, 112, 150, 112);
@@ -437,7 +442,8 @@ void hair_fringe(cairo_t* cr, int n) {
         for (const P& to : edge) {
             // towards a tip the lock bulges out and in again; towards a notch it curls back up
             if (to.y < from.y)
-                cairo_curve_to(cr, from.x - (from.x - to.x) * 0.25, from.y - 6, to.x + 10, to.y + 8, to.x, to.y);
+                cairo_curve_to(cr, from.x - (from.x - to.x) * 0.25, from.y - 6, to.x + 10, to.y + 8,
+                               to.x, to.y);
             else
                 cairo_curve_to(cr, from.x - 4, from.y + 14, to.x + 14, to.y - 4, to.x, to.y);
             from = to;
@@ -537,7 +543,8 @@ void fringe_shading(cairo_t* cr, int n) {
 
 // Volume for a fringe: strands that spring from the parting and follow the locks' fall.
 void fringe_strands(cairo_t* cr, int n, Color c, double lw) {
-    if (n == 7) return;
+    if (n == 7)
+        return;
     const bool swept = n == 4 || n == 10;
     const double px = swept ? 120 : 0, py = 258;
     cairo_save(cr);
@@ -589,7 +596,8 @@ void draw_hair(cairo_t* cr, int n, double lw) {
     erase(cr);
     fringe_shading(cr, n);
     hair_fringe(cr, n);
-    fill_silhouette(cr, lw, [&] { fill_rgrad(cr, lighter(c, 0.35), darker(c, 0.06), -40, 250, 330); });
+    fill_silhouette(cr, lw,
+                    [&] { fill_rgrad(cr, lighter(c, 0.35), darker(c, 0.06), -40, 250, 330); });
     fringe_strands(cr, n, c, lw);
     hair_shine(cr, n, lw);
     hair_extras(cr, n, lw);
@@ -831,7 +839,8 @@ void mask_holes(cairo_t* cr, double grow) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, -1000, -1000, 2000, 2000);
     }
-    for (double side : {-1.0, 1.0}) ellipse(cr, side * 96.5, 0, 70 + grow, 60 + grow);
+    for (double side : {-1.0, 1.0})
+        ellipse(cr, side * 96.5, 0, 70 + grow, 60 + grow);
     ellipse(cr, 4, -151, 66 + grow, 34 + grow);
 }
 
@@ -895,12 +904,16 @@ void draw_dress(cairo_t* cr, int n) {
         int tiers;
         bool sash, mermaid;
     };
-    static const S k[10] = {
-        {0xFFB7D5, 0xFF8CC0, 222, 185, 1, 0, 0, true, false}, {0xA8E6CF, 0x6FCFA8, 392, 112, 2, 1, 0, false, false},
-        {0xC9B6FF, 0x9A82F0, 205, 104, 0, 3, 0, false, true},  {0xFF8FA3, 0xFF6F88, 342, 138, 1, 0, 3, false, false},
-        {0xA0D8FF, 0x70B8F0, 370, 116, 1, 2, 0, false, false}, {0xFFE08A, 0xF5C04A, 400, 150, 0, 3, 2, false, false},
-        {0xFF8080, 0xE04A5A, 364, 122, 2, 4, 0, false, false}, {0xE0C3FC, 0xC3A0F0, 215, 148, 3, 0, 0, true, false},
-        {0x8EE3EF, 0x40C0D0, 327, 108, 0, 2, 0, true, false},  {0xFFB36B, 0xFF7A8A, 270, 165, 1, 0, 5, false, false}};
+    static const S k[10] = {{0xFFB7D5, 0xFF8CC0, 222, 185, 1, 0, 0, true, false},
+                            {0xA8E6CF, 0x6FCFA8, 392, 112, 2, 1, 0, false, false},
+                            {0xC9B6FF, 0x9A82F0, 205, 104, 0, 3, 0, false, true},
+                            {0xFF8FA3, 0xFF6F88, 342, 138, 1, 0, 3, false, false},
+                            {0xA0D8FF, 0x70B8F0, 370, 116, 1, 2, 0, false, false},
+                            {0xFFE08A, 0xF5C04A, 400, 150, 0, 3, 2, false, false},
+                            {0xFF8080, 0xE04A5A, 364, 122, 2, 4, 0, false, false},
+                            {0xE0C3FC, 0xC3A0F0, 215, 148, 3, 0, 0, true, false},
+                            {0x8EE3EF, 0x40C0D0, 327, 108, 0, 2, 0, true, false},
+                            {0xFFB36B, 0xFF7A8A, 270, 165, 1, 0, 5, false, false}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     const double lw = 2.2, x = 396, waist = 650;
     const double top = s.sleeves == 1 || s.sleeves == 3 ? 772 : 758;
@@ -917,21 +930,25 @@ void draw_dress(cairo_t* cr, int n) {
             cairo_curve_to(cr, x + 55, 420, x + 53, 340, x + 56, 300);
             cairo_curve_to(cr, x + 66, 260, x + s.hem_w * 0.8, 230, x + s.hem_w, s.hem_y);
         } else {
-            cairo_curve_to(cr, x + 60, 600, x + s.hem_w * 0.86, (waist + s.hem_y) / 2, x + s.hem_w, s.hem_y);
+            cairo_curve_to(cr, x + 60, 600, x + s.hem_w * 0.86, (waist + s.hem_y) / 2, x + s.hem_w,
+                           s.hem_y);
         }
-        cairo_curve_to(cr, x + s.hem_w * 0.5, s.hem_y - 20, x - s.hem_w * 0.5, s.hem_y - 20, x - s.hem_w, s.hem_y);
+        cairo_curve_to(cr, x + s.hem_w * 0.5, s.hem_y - 20, x - s.hem_w * 0.5, s.hem_y - 20,
+                       x - s.hem_w, s.hem_y);
         if (s.mermaid) {
             cairo_curve_to(cr, x - s.hem_w * 0.8, 230, x - 66, 260, x - 56, 300);
             cairo_curve_to(cr, x - 53, 340, x - 55, 420, x - 55, 520);
             cairo_curve_to(cr, x - 56, 570, x - 50, 610, x - 41, waist);
         } else {
-            cairo_curve_to(cr, x - s.hem_w * 0.86, (waist + s.hem_y) / 2, x - 60, 600, x - 41, waist);
+            cairo_curve_to(cr, x - s.hem_w * 0.86, (waist + s.hem_y) / 2, x - 60, 600, x - 41,
+                           waist);
         }
         cairo_curve_to(cr, x - 50, 690, x - 63, 736, x - 57, top);
         cairo_close_path(cr);
     };
     if (s.sleeves == 3)
-        for (double side : {-1.0, 1.0}) doll_sleeve(cr, side, c1);
+        for (double side : {-1.0, 1.0})
+            doll_sleeve(cr, side, c1);
     garment();
     if (s.tiers > 0) {
         set(cr, c1);
@@ -976,7 +993,8 @@ void draw_dress(cairo_t* cr, int n) {
         break;
     case 3:
         for (int i = 0; i < 48; ++i) {
-            up_star(cr, rng.range(x - s.hem_w, x + s.hem_w), rng.range(s.hem_y, top), rng.range(5, 10));
+            up_star(cr, rng.range(x - s.hem_w, x + s.hem_w), rng.range(s.hem_y, top),
+                    rng.range(5, 10));
             set(cr, n == 6 ? hex(0xFFFFFF, 0.95) : hex(0xFFF3B0, 0.95));
             cairo_fill(cr);
         }
@@ -1057,7 +1075,8 @@ void draw_dress(cairo_t* cr, int n) {
     if (n == 1 || n == 6) {
         // a sprinkle of sparkles on the party dresses
         for (int i = 0; i < 14; ++i) {
-            up_star(cr, rng.range(x - s.hem_w * 0.6, x + s.hem_w * 0.6), rng.range(s.hem_y + 20, 600), 4);
+            up_star(cr, rng.range(x - s.hem_w * 0.6, x + s.hem_w * 0.6),
+                    rng.range(s.hem_y + 20, 600), 4);
             set(cr, pal::white);
             cairo_fill(cr);
         }
@@ -1098,10 +1117,13 @@ void draw_shoes(cairo_t* cr, int n) {
         double lift = s.type == 1 ? 8 : 0;
         auto shoe = [&] {
             cairo_move_to(cr, fx - side * 24, fy + 2 + lift);
-            cairo_curve_to(cr, fx - side * 24, fy + 16 + lift, fx + side * 10, fy + 16, fx + side * 28, fy + 6);
-            cairo_curve_to(cr, fx + side * 36, fy, fx + side * 30, fy - 12, fx + side * 16, fy - 12);
+            cairo_curve_to(cr, fx - side * 24, fy + 16 + lift, fx + side * 10, fy + 16,
+                           fx + side * 28, fy + 6);
+            cairo_curve_to(cr, fx + side * 36, fy, fx + side * 30, fy - 12, fx + side * 16,
+                           fy - 12);
             cairo_line_to(cr, fx - side * 18, fy - 10 + lift);
-            cairo_curve_to(cr, fx - side * 25, fy - 9 + lift, fx - side * 26, fy - 4 + lift, fx - side * 24, fy + 2 + lift);
+            cairo_curve_to(cr, fx - side * 25, fy - 9 + lift, fx - side * 26, fy - 4 + lift,
+                           fx - side * 24, fy + 2 + lift);
             cairo_close_path(cr);
         };
         shoe();
@@ -1146,7 +1168,8 @@ void draw_shoes(cairo_t* cr, int n) {
             cairo_set_line_width(cr, 3.5);
             cairo_stroke(cr);
         }
-        if (s.type == 0 || s.type == 1 || s.type == 5) bead(cr, fx + side * 14, fy + 7, 4.5, a, 1.2);
+        if (s.type == 0 || s.type == 1 || s.type == 5)
+            bead(cr, fx + side * 14, fy + 7, 4.5, a, 1.2);
         if (n == 8) {
             up_star(cr, fx + side * 8, fy, 4);
             set(cr, pal::white);

@@ -261,9 +261,11 @@ void add_makeup(Builder& b) {
         layer(fmt("Eye Lash %d_Use.png", n), 360, 675, 400, 260, L_LASH, with(&Look::lash));
         layer(fmt("Neckless %d_Use.png", n), 383.999573, 217.483749, 340, 380, L_NECKLACE, with(&Look::necklace));
         layer(fmt("Earing %d_Use.png", n), 371.020905, 516.991821, 540, 300, L_EARRING, with(&Look::earring));
-        layer(fmt("makeupHair %d_Use.png", n), 376.00943, 504.011505, 840, 1160, L_HAIR, with(&Look::hair));
+        layer(fmt("makeupHair %d_Use.png", n), 376.00943, 504.011505, 840, 1160, L_HAIR,
+              with(&Look::hair));
         layer(fmt("Lips %d_Use.png", n), 367.027466, 524.978699, 150, 80, L_LIPS, with(&Look::lips));
-        layer(fmt("Blusher %d_Use.png", n), 368.0242, 556.92627, 400, 120, L_BLUSH, with(&Look::blush));
+        layer(fmt("Blusher %d_Use.png", n), 368.0242, 556.92627, 400, 120, L_BLUSH,
+              with(&Look::blush));
     }
     b.image("Bottom-Penall.png", "shelf", [](cairo_t* cr) { draw_shelf(cr, 768, 150, hex(0xF5B8D2)); });
     const std::pair<const char*, Icon> tools[8] = {
@@ -376,11 +378,15 @@ void add_dressup_and_photo(Builder& b) {
     layer("Lips-1_Use.png", 396.978241, 879.396606, 76, 96, L_LIPS, fixed);
     for (int n = 1; n <= 10; ++n) {
         auto with = [n](auto field) { Look l; l.*field = n; return l; };
-        layer(fmt("Shoe %d_use.png", n), 460.873352, 146.600174, 310, 160, L_SHOES, with(&Look::shoes));
+        layer(fmt("Shoe %d_use.png", n), 460.873352, 146.600174, 310, 160, L_SHOES,
+              with(&Look::shoes));
         layer(fmt("Dress %d_Use.png", n), 398.974976, 445.109894, 420, 780, L_DRESS, with(&Look::dress));
-        layer(fmt("Neckless-%d_Use.png", n), 399.974976, 793.539185, 124, 136, L_NECKLACE, with(&Look::necklace));
-        layer(fmt("Hair-%d_Use.png", n), 399.973328, 875.403137, 404, 570, L_HAIR, with(&Look::hair));
-        layer(fmt("Earing-%d_Use.png", n), 396.978241, 876.401489, 250, 84, L_EARRING, with(&Look::earring));
+        layer(fmt("Neckless-%d_Use.png", n), 399.974976, 793.539185, 124, 136, L_NECKLACE,
+              with(&Look::necklace));
+        layer(fmt("Hair-%d_Use.png", n), 399.973328, 875.403137, 404, 570, L_HAIR,
+              with(&Look::hair));
+        layer(fmt("Earing-%d_Use.png", n), 396.978241, 876.401489, 250, 84, L_EARRING,
+              with(&Look::earring));
         layer(fmt("Braclate %d_Use.png", n), 395, 977, 240, 760, L_BRACELET, with(&Look::bracelet));
         b.thumb(fmt("Dress %d_Penal.png", n), "dress thumb", n, [n](cairo_t* cr, int w, int h) {
             draw_zoomed(cr, w, h, 12, 200, 176, 600, 796, [&] { draw_dress(cr, n); });

@@ -127,8 +127,12 @@ void candy_button(cairo_t* cr, int w, int h, Color base,
 
 namespace {
 
-double tile_margin(int w, int h) { return std::max(3.0, std::min(w, h) * 0.05); }
-double tile_line(int w, int h) { return std::max(2.5, std::min(w, h) * 0.03); }
+double tile_margin(int w, int h) {
+    return std::max(3.0, std::min(w, h) * 0.05);
+}
+double tile_line(int w, int h) {
+    return std::max(2.5, std::min(w, h) * 0.03);
+}
 
 } // namespace
 
