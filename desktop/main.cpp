@@ -56,6 +56,15 @@ int run_monkey(Host& host, const HostOptions& options,
     return r.ok ? 0 : fail(r.breach);
 }
 
+bool write_tour_sheets(Host& host, const std::string& dir, std::string* error) {
+    if (!host.has_pixels) {
+        *error = "the contact sheets need a GL context";
+        return false;
+    }
+    return write_contact_sheets(
+        *host.renderer, [&host] { host.platform->swap_buffers(); }, dir, error);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +121,8 @@ int main(int argc, char** argv) {
         status = run_monkey(host, options, print_trace);
     } else if (!script.empty()) {
         if (!run_script(host, script, options.tour_dir, &error))
+            status = fail(error);
+        else if (!options.tour_dir.empty() && !write_tour_sheets(host, options.tour_dir, &error))
             status = fail(error);
     } else {
         run_window(host);

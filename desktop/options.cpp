@@ -130,7 +130,8 @@ const char* host_usage() {
            "  --trace                print the trace to standard output\n"
            "  --seed N               seed the random source\n"
            "  --java-classpath DIR   start an embedded JVM with the activity class there\n"
-           "  --tour DIR             headless walk through every screen, screenshots into DIR\n"
+           "  --tour DIR             headless walk through every screen, screenshots and the\n"
+           "                         contact sheets of every category into DIR\n"
            "  --monkey SEED          send a seeded stream of random events, checking invariants\n"
            "  --events N             how many events the monkey sends (default 10000)\n";
 }

@@ -155,6 +155,103 @@ TEST_F(Assets, ItemsOfOneCategoryShareOneCanvas) {
     }
 }
 
+TEST_F(Assets, LayersOfTheGirlEndInsideTheirCanvas) {
+    // a layer drawn past its canvas shows a straight cut edge on the girl (a cheek, a lock);
+    // only the close-up bodies run on under the tool strips and so may touch their edges
+    const std::set<std::string> face_layers = {"Eye White part.png",
+                                               "Left Eye Balla.png",
+                                               "Right Eye Ball.png",
+                                               "Towel.png",
+                                               "Lips.png",
+                                               "Face-Dirty-Mask.png",
+                                               "Left Eye Dark part.png",
+                                               "Right Eye Dark Part.png",
+                                               "Face Mask.png",
+                                               "Cream 2 Face mask.png",
+                                               "Eye-White-Part.png",
+                                               "Eye-Ball.png",
+                                               "dress_Character.png",
+                                               "dress_Eye-White-Part.png",
+                                               "Left-Eye-Ball.png",
+                                               "Right-Eye-Ball.png",
+                                               "Character-1.png",
+                                               "Character-2.png"};
+    int checked = 0;
+    for (const auto& e : of_kind(manifest(), {"image"})) {
+        const bool worn =
+            e.name.find("_Use") != std::string::npos || e.name.find("_use") != std::string::npos;
+        if (!worn && !face_layers.count(e.name))
+            continue;
+        int w = 0, h = 0, comp = 0;
+        unsigned char* px = stbi_load((kAssets / e.name).string().c_str(), &w, &h, &comp, 4);
+        ASSERT_NE(px, nullptr) << e.name;
+        auto alpha = [&](int x, int y) { return px[(std::size_t(y) * w + x) * 4 + 3]; };
+        int opaque = 0;
+        for (int x = 0; x < w; ++x)
+            opaque += (alpha(x, 0) > 0) + (alpha(x, h - 1) > 0);
+        for (int y = 0; y < h; ++y)
+            opaque += (alpha(0, y) > 0) + (alpha(w - 1, y) > 0);
+        EXPECT_EQ(opaque, 0) << e.name << " is cut off at its canvas' edge";
+        stbi_image_free(px);
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
+}
+
+// A layer image as the screen places it: centre at a design point, one pixel a design unit.
+struct Placed {
+    std::string name;
+    double cx, cy;
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+
+    Placed(std::string n, double x, double y) : name(std::move(n)), cx(x), cy(y) {
+        int comp = 0;
+        px = stbi_load((kAssets / name).string().c_str(), &w, &h, &comp, 4);
+    }
+    ~Placed() { stbi_image_free(px); }
+    // Alpha at design point (x, y), 0 off the canvas.
+    int alpha_at(double x, double y) const {
+        int ix = int(std::floor(x - (cx - w / 2.0))), iy = int(std::floor((cy + h / 2.0) - y));
+        return ix < 0 || iy < 0 || ix >= w || iy >= h ? 0 : px[(std::size_t(iy) * w + ix) * 4 + 3];
+    }
+};
+
+TEST_F(Assets, SpaDirtStaysOnTheFaceAndUnderEitherMask) {
+    // places of the spa screen's layers
+    const Placed dirt("Face-Dirty-Mask.png", 372.019257, 667.744202);
+    const Placed body("spa_character.png", 373.017639, 552.9328);
+    const Placed masks[] = {{"Face Mask.png", 382, 659}, {"Cream 2 Face mask.png", 382, 659}};
+    ASSERT_TRUE(dirt.px && body.px && masks[0].px && masks[1].px);
+    int smudged = 0;
+    for (int y = 0; y < dirt.h; ++y)
+        for (int x = 0; x < dirt.w; ++x) {
+            if (dirt.px[(std::size_t(y) * dirt.w + x) * 4 + 3] < 8)
+                continue;
+            const double dx = dirt.cx - dirt.w / 2.0 + x + 0.5;
+            const double dy = dirt.cy + dirt.h / 2.0 - y - 0.5;
+            ++smudged;
+            ASSERT_EQ(body.alpha_at(dx, dy), 255) << "dirt off the girl at " << dx << ", " << dy;
+            for (const Placed& m : masks)
+                ASSERT_GT(m.alpha_at(dx, dy), 200)
+                    << "dirt outside " << m.name << " at " << dx << ", " << dy;
+        }
+    EXPECT_GT(smudged, 5000);
+}
+
+TEST_F(Assets, ShoesLeaveTheGapBetweenTheFeetClear) {
+    // each shoe's parts (a sneaker's sole, a heel) stay on its own foot
+    for (int n = 1; n <= 10; ++n) {
+        const Placed shoes("Shoe " + std::to_string(n) + "_use.png", 460.873352, 146.600174);
+        ASSERT_NE(shoes.px, nullptr) << shoes.name;
+        int between = 0;
+        for (double y = 100; y < 240; ++y)
+            for (double x = 390; x <= 402; ++x)
+                between += shoes.alpha_at(x, y) > 0;
+        EXPECT_EQ(between, 0) << shoes.name << " has something between the feet";
+    }
+}
+
 class Audio : public Assets {
 protected:
     void SetUp() override {

@@ -341,7 +341,10 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         cairo_save(cr);
         cairo_rectangle(cr, cx - s * 0.5, cy - s * 0.5, s, s);
         cairo_clip(cr);
-        item_at(cr, cx, cy, s / 80, [&] { cairo_translate(cr, -448, -150); draw_shoes(cr, 2); });
+        item_at(cr, cx, cy, s / 80, [&] {
+            cairo_translate(cr, -432, -156);
+            draw_shoes(cr, 2);
+        });
         cairo_restore(cr);
         break;
     }

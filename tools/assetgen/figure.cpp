@@ -20,11 +20,22 @@ void face_path(cairo_t* cr) {
 
 namespace {
 
-// Face geometry in face units (y up, origin between the eyes).
-constexpr double kEyeX = 96.5, kEyeRx = 60, kEyeRy = 52;
-constexpr double kIrisR = 40, kIrisDy = -4;
+// The eye in face units (y up, origin between the eyes). The close-up's eye is an almond with
+// a ringed iris; the doll's, seen from further away, is rounder with an iris that fills most of
+// it and only a thin line around the white, so at its small size it reads as an eye and not as a
+// pair of glasses.
+struct EyeShape {
+    double x, rx, ry; // centre of the eye on the viewer's right, half width and height
+    double iris_r, iris_dy;
+    double rim;       // outline of the white, in line widths
+    double iris_line; // outline of the iris, in line widths
+};
+constexpr EyeShape kCloseEye{96.5, 60, 52, 40, -4, 1.2, 1.0};
+constexpr EyeShape kDollEye{96.5, 56, 60, 45, -5, 0.5, 0.45};
 
-void eye_path(cairo_t* cr, double side) { ellipse(cr, side * kEyeX, 0, kEyeRx, kEyeRy); }
+void eye_path(cairo_t* cr, const EyeShape& e, double side) {
+    ellipse(cr, side * e.x, 0, e.rx, e.ry);
+}
 
 double line_w(double s) { return std::max(5.0, 1.3 / s); }
 
@@ -47,7 +58,7 @@ void draw_ears(cairo_t* cr, double lw) {
     }
 }
 
-void draw_face_skin(cairo_t* cr, double lw, bool holes, bool closed) {
+void draw_face_skin(cairo_t* cr, double lw, bool holes, bool closed, const EyeShape& e, bool doll) {
     face_path(cr);
     fill_rgrad(cr, lighter(pal::skin, 0.35), pal::skin, -40, 40, 330);
     outline(cr, lw);
@@ -57,51 +68,91 @@ void draw_face_skin(cairo_t* cr, double lw, bool holes, bool closed) {
         fill_rgrad(cr, hex(0xFFB0B8, 0.55), hex(0xFFB0B8, 0.0), side * 120, -110, 52);
         cairo_new_path(cr);
     }
-    // nose
-    cairo_move_to(cr, -8, -62);
-    cairo_curve_to(cr, -4, -80, 12, -84, 16, -74);
-    set(cr, darker(pal::skin_shade, 0.15));
-    cairo_set_line_width(cr, lw * 0.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    // brows
+    // nose: a small curve close up, a button dot on the doll
+    if (doll) {
+        ellipse(cr, 4, -82, 9, 6);
+        set(cr, darker(pal::skin_shade, 0.08));
+        cairo_fill(cr);
+    } else {
+        cairo_move_to(cr, -8, -62);
+        cairo_curve_to(cr, -4, -80, 12, -84, 16, -74);
+        set(cr, darker(pal::skin_shade, 0.15));
+        cairo_set_line_width(cr, lw * 0.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    // brows: soft arches well above the eyes; the doll's are even on both ends, a happy look
+    const double brow_y = e.ry + (doll ? 48 : 28);
     for (double side : {-1.0, 1.0}) {
-        cairo_move_to(cr, side * 48, 80);
-        cairo_curve_to(cr, side * 80, 102, side * 125, 102, side * 150, 84);
+        if (doll) {
+            cairo_move_to(cr, side * 52, brow_y + 4);
+            cairo_curve_to(cr, side * 72, brow_y + 24, side * 122, brow_y + 24, side * 142,
+                           brow_y + 4);
+        } else {
+            cairo_move_to(cr, side * 48, brow_y);
+            cairo_curve_to(cr, side * 80, brow_y + 22, side * 125, brow_y + 22, side * 150,
+                           brow_y + 4);
+        }
         set(cr, hex(0x7A4A5E));
-        cairo_set_line_width(cr, lw * 2.0);
+        cairo_set_line_width(cr, lw * (doll ? 1.25 : 2.0));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
     for (double side : {-1.0, 1.0}) {
         if (closed) {
-            eye_path(cr, side);
+            eye_path(cr, e, side);
             set(cr, pal::skin);
             cairo_fill(cr);
-            cairo_move_to(cr, side * kEyeX - 55, 2);
-            cairo_curve_to(cr, side * kEyeX - 25, -30, side * kEyeX + 25, -30, side * kEyeX + 55, 2);
+            cairo_move_to(cr, side * e.x - 55, 2);
+            cairo_curve_to(cr, side * e.x - 25, -30, side * e.x + 25, -30, side * e.x + 55, 2);
             outline(cr, lw * 1.6);
             continue;
         }
         if (holes) {
-            eye_path(cr, side);
+            eye_path(cr, e, side);
             erase(cr);
         }
-        eye_path(cr, side);
-        outline(cr, lw * 1.2);
+        // the doll's eye white layer lies over the body and carries the eye's only outline
+        if (!doll) {
+            eye_path(cr, e, side);
+            outline(cr, lw * e.rim);
+        }
     }
 }
 
-void draw_eye_white(cairo_t* cr, double lw) {
+void draw_eye_white(cairo_t* cr, const EyeShape& e, double lw) {
     for (double side : {-1.0, 1.0}) {
-        eye_path(cr, side);
-        fill_vgrad(cr, hex(0xE4E8FF), pal::white, 50, -10);
-        outline(cr, lw * 1.2);
+        eye_path(cr, e, side);
+        fill_vgrad(cr, hex(0xE4E8FF), pal::white, e.ry, -10);
+        outline(cr, lw * e.rim);
     }
 }
 
-void draw_mouth_line(cairo_t* cr, double lw) {
-    cairo_move_to(cr, -40, -140);
-    cairo_curve_to(cr, -15, -170, 25, -170, 48, -140);
+void draw_eye_balls(cairo_t* cr, const EyeShape& e, unsigned layers, int lens, double lw) {
+    if (layers & L_EYE_BALL_L)
+        draw_eye_ball(cr, -e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
+    if (layers & L_EYE_BALL_R)
+        draw_eye_ball(cr, e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
+}
+
+// The whole eye in one piece, clipped to its opening: thumbnails and the menus' pictures.
+void draw_whole_eyes(cairo_t* cr, const EyeShape& e, int lens, double lw) {
+    for (double side : {-1.0, 1.0}) {
+        cairo_save(cr);
+        eye_path(cr, e, side);
+        cairo_clip(cr);
+        draw_eye_white(cr, e, lw);
+        draw_eye_ball(cr, side * e.x, e.iris_dy, e.iris_r, lens, lw * e.iris_line);
+        cairo_restore(cr);
+        eye_path(cr, e, side);
+        outline(cr, lw * e.rim);
+    }
+}
+
+// A smile centred at (4, y), k times the close-up's width.
+void draw_mouth_line(cairo_t* cr, double lw, double y = -151, double k = 1) {
+    cairo_move_to(cr, 4 - 44 * k, y + 11 * k);
+    cairo_curve_to(cr, 4 - 19 * k, y - 19 * k, 4 + 21 * k, y - 19 * k, 4 + 44 * k, y + 11 * k);
     outline(cr, lw);
 }
 
@@ -200,37 +251,32 @@ void draw_zoomed(cairo_t* cr, int w, int h, double margin, double x0, double y0,
 }
 
 void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look, Outfit outfit) {
+    const EyeShape& e = kCloseEye;
     double lw = line_w(f.s);
     local(cr, f.x, f.y, f.s, false, [&] {
         bool whole = (layers & L_ALL_FACE) == L_ALL_FACE;
-        if (layers & L_EYE_WHITE) draw_eye_white(cr, lw);
-        if (layers & L_EYE_BALL_L) draw_eye_ball(cr, -kEyeX, kIrisDy, kIrisR, look.lens, lw);
-        if (layers & L_EYE_BALL_R) draw_eye_ball(cr, kEyeX, kIrisDy, kIrisR, look.lens, lw);
+        if (layers & L_EYE_WHITE)
+            draw_eye_white(cr, e, lw);
+        draw_eye_balls(cr, e, layers, look.lens, lw);
         if (layers & L_BODY) {
             cairo_push_group(cr);
             closeup_torso(cr, lw, outfit);
             draw_ears(cr, lw);
-            draw_face_skin(cr, lw, !whole, look.eyes_closed);
-            if (whole && !look.eyes_closed) {
-                for (double side : {-1.0, 1.0}) {
-                    cairo_save(cr);
-                    eye_path(cr, side);
-                    cairo_clip(cr);
-                    draw_eye_white(cr, lw);
-                    draw_eye_ball(cr, side * kEyeX, kIrisDy, kIrisR, look.lens, lw);
-                    cairo_restore(cr);
-                    eye_path(cr, side);
-                    outline(cr, lw * 1.2);
-                }
-            }
+            draw_face_skin(cr, lw, !whole, look.eyes_closed, e, false);
+            if (whole && !look.eyes_closed)
+                draw_whole_eyes(cr, e, look.lens, lw);
             if (whole) draw_mouth_line(cr, lw);
             cairo_pop_group_to_source(cr);
             cairo_paint(cr);
         }
-        if (layers & L_SHADOW) draw_eye_shadow(cr, look.shadow, kEyeX, kEyeRx, kEyeRy, lw);
-        if ((layers & L_LASH) && !look.eyes_closed) draw_lashes(cr, look.lash, kEyeX, kEyeRx, kEyeRy, lw);
-        if (layers & L_DARK_L) draw_dark_circle(cr, -kEyeX);
-        if (layers & L_DARK_R) draw_dark_circle(cr, kEyeX);
+        if (layers & L_SHADOW)
+            draw_eye_shadow(cr, look.shadow, e.x, e.rx, e.ry, lw);
+        if ((layers & L_LASH) && !look.eyes_closed)
+            draw_lashes(cr, look.lash, e.x, e.rx, e.ry, lw);
+        if (layers & L_DARK_L)
+            draw_dark_circle(cr, -e.x);
+        if (layers & L_DARK_R)
+            draw_dark_circle(cr, e.x);
         if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, 0, -345, 1.0, lw);
         if (layers & L_EARRING) {
             draw_earring(cr, look.earring, -222, -62, 1.0, lw);
@@ -246,105 +292,218 @@ void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look,
     });
 }
 
-void draw_doll(cairo_t* cr, unsigned layers, const Look& look) {
-    const double lw = 2.2;
-    if (layers & L_BODY) {
-        cairo_push_group(cr);
-        // legs
-        for (double side : {-1.0, 1.0}) {
-            double hx = 396 + side * 20, ax = 396 + side * (side < 0 ? 14 : 46);
-            cairo_move_to(cr, hx - 22, 610);
-            cairo_curve_to(cr, hx - 26, 450, ax - 14, 300, ax - 10, 160);
-            cairo_line_to(cr, ax + 10, 160);
-            cairo_curve_to(cr, ax + 14, 300, hx + 24, 450, hx + 22, 610);
-            cairo_close_path(cr);
-            set(cr, pal::skin);
-            cairo_fill_preserve(cr);
-            outline(cr, lw);
-            ellipse(cr, ax + side * 6, 148, 22, 11);
-            set(cr, pal::skin);
-            cairo_fill_preserve(cr);
-            outline(cr, lw);
-        }
-        // arms
-        for (double side : {-1.0, 1.0}) {
-            double sx = 396 + side * 46;
-            cairo_move_to(cr, sx, 800);
-            cairo_curve_to(cr, sx + side * 26, 760, sx + side * 30, 690, sx + side * 30, 600);
-            cairo_set_line_width(cr, 22 + lw * 2);
-            set(cr, pal::plum);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_stroke_preserve(cr);
-            cairo_set_line_width(cr, 22);
-            set(cr, pal::skin);
-            cairo_stroke(cr);
-            ellipse(cr, sx + side * 31, 578, 13, 16);
-            set(cr, pal::skin);
-            cairo_fill_preserve(cr);
-            outline(cr, lw);
-        }
-        // neck and torso in a plain slip
-        cairo_rectangle(cr, 385, 800, 22, 60);
+namespace {
+
+// Runs `body` in the face units of `f`: origin between the eyes, y up.
+void in_face(cairo_t* cr, const Face& f, const std::function<void()>& body) {
+    cairo_save(cr);
+    cairo_translate(cr, f.x, f.y);
+    cairo_scale(cr, f.s, f.s * f.sy);
+    body();
+    cairo_restore(cr);
+}
+
+// The doll in design coordinates: about four heads tall, standing on the stage at y 150 with
+// her arms a little away from her sides so that no skirt hides her hands.
+constexpr double kDollX = 396;
+constexpr double kDollLine = 2.2;
+// The doll's mouth sits nearer her nose than the close-up's, for a younger face.
+constexpr double kDollMouthY = -134;
+
+// One arm's middle line, shoulder to wrist; `side` -1 is the viewer's left.
+void arm_path(cairo_t* cr, double side) {
+    cairo_move_to(cr, kDollX + side * 46, 752);
+    cairo_curve_to(cr, kDollX + side * 62, 712, kDollX + side * 72, 676, kDollX + side * 80, 652);
+    cairo_curve_to(cr, kDollX + side * 86, 636, kDollX + side * 90, 626, kDollX + side * 93, 620);
+}
+
+// A soft tube along the current path: a plum edge, then the fill.
+void tube(cairo_t* cr, double width, Color fill, cairo_line_cap_t cap) {
+    cairo_set_line_cap(cr, cap);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    set(cr, pal::plum);
+    cairo_set_line_width(cr, width + 2 * kDollLine);
+    cairo_stroke_preserve(cr);
+    set(cr, fill);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// One leg, hip to ankle, as a closed outline that is widest at the thigh and rounds off at
+// the ankle.
+void leg_path(cairo_t* cr, double side) {
+    constexpr int kSteps = 24;
+    constexpr double kTop = 548, kBottom = 158;
+    auto centre = [&](double t) { return kDollX + side * (21 + 11 * (1 - t)); };
+    auto half = [](double t) { return 13.5 + 9 * t + 3 * std::sin(M_PI * t); };
+    cairo_new_sub_path(cr);
+    for (int i = 0; i <= kSteps; ++i) {
+        double t = 1 - double(i) / kSteps, y = kBottom + (kTop - kBottom) * t;
+        double x = centre(t) - half(t);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_arc_negative(cr, centre(0), kBottom, half(0), M_PI, 0);
+    for (int i = kSteps; i >= 0; --i) {
+        double t = 1 - double(i) / kSteps, y = kBottom + (kTop - kBottom) * t;
+        cairo_line_to(cr, centre(t) + half(t), y);
+    }
+    cairo_close_path(cr);
+}
+
+// The body's outline from the neck to the hips; it closes across the neck under the chin,
+// where the head hides the closing line.
+void torso_path(cairo_t* cr, double inset) {
+    const double x = kDollX, d = inset;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x - 15 + d, 832);
+    cairo_line_to(cr, x - 15 + d, 790 - d);
+    cairo_curve_to(cr, x - 18 + d, 776 - d, x - 40 + d, 774 - d, x - 52 + d, 764 - d);
+    cairo_curve_to(cr, x - 60 + d, 756, x - 58 + d, 736, x - 52 + d, 720);
+    cairo_curve_to(cr, x - 44 + d, 690, x - 36 + d, 668, x - 36 + d, 650);
+    cairo_curve_to(cr, x - 38 + d, 620, x - 47 + d, 590, x - 46 + d, 560);
+    cairo_curve_to(cr, x - 45 + d, 536, x - 26, 522 + d, x, 522 + d);
+    cairo_curve_to(cr, x + 26, 522 + d, x + 45 - d, 536, x + 46 - d, 560);
+    cairo_curve_to(cr, x + 47 - d, 590, x + 38 - d, 620, x + 36 - d, 650);
+    cairo_curve_to(cr, x + 36 - d, 668, x + 44 - d, 690, x + 52 - d, 720);
+    cairo_curve_to(cr, x + 58 - d, 736, x + 60 - d, 756, x + 52 - d, 764 - d);
+    cairo_curve_to(cr, x + 40 - d, 774 - d, x + 18 - d, 776 - d, x + 15 - d, 790 - d);
+    cairo_line_to(cr, x + 15 - d, 832);
+    cairo_close_path(cr);
+}
+
+void draw_doll_body(cairo_t* cr) {
+    const double lw = kDollLine;
+    cairo_push_group(cr);
+    // arms behind the shoulders, hands at the wrists' ends
+    for (double side : {-1.0, 1.0}) {
+        arm_path(cr, side);
+        tube(cr, 27, pal::skin, CAIRO_LINE_CAP_ROUND);
+        ellipse(cr, kDollX + side * 97, 607, 15, 17);
         set(cr, pal::skin);
-        cairo_fill(cr);
-        cairo_move_to(cr, 385, 850);
-        cairo_line_to(cr, 385, 805);
-        cairo_move_to(cr, 407, 850);
-        cairo_line_to(cr, 407, 805);
+        cairo_fill_preserve(cr);
         outline(cr, lw);
-        cairo_move_to(cr, 350, 800);
-        cairo_curve_to(cr, 370, 812, 422, 812, 442, 800);
-        cairo_curve_to(cr, 450, 760, 430, 720, 422, 690);
-        cairo_curve_to(cr, 440, 660, 446, 630, 442, 590);
-        cairo_line_to(cr, 350, 590);
-        cairo_curve_to(cr, 346, 630, 352, 660, 370, 690);
-        cairo_curve_to(cr, 362, 720, 342, 760, 350, 800);
-        cairo_close_path(cr);
-        fill_vgrad(cr, hex(0xFFF4F8), hex(0xFFDCEB), 810, 590);
+        cairo_move_to(cr, kDollX + side * 90, 604);
+        cairo_line_to(cr, kDollX + side * 93, 614);
+        outline(cr, lw * 0.6);
+    }
+    // legs and little feet
+    for (double side : {-1.0, 1.0}) {
+        leg_path(cr, side);
+        fill_vgrad(cr, pal::skin, lighter(pal::skin, 0.2), 548, 158);
         outline(cr, lw);
+        ellipse(cr, kDollX + side * 36, 152, 16, 8);
+        set(cr, pal::skin);
+        cairo_fill_preserve(cr);
+        outline(cr, lw);
+    }
+    // the torso with its neck, short and wide enough to carry the big head
+    torso_path(cr, 0);
+    set(cr, pal::skin);
+    cairo_fill_preserve(cr);
+    outline(cr, lw);
+    // the chin's soft shadow, mostly under the head
+    ellipse(cr, kDollX, 809, 15, 5);
+    set(cr, hex(0xF2B8A8, 0.6));
+    cairo_fill(cr);
+    // a plain slip, narrower than every dress so none lets it show
+    constexpr double kSlipTop = 742;
+    cairo_save(cr);
+    torso_path(cr, 6);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 300, 500, 200, kSlipTop - 500);
+    fill_vgrad(cr, hex(0xFFF4F8), hex(0xFFDCEB), kSlipTop, 522);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 300, 500, 200, kSlipTop - 500);
+    cairo_clip(cr);
+    torso_path(cr, 6);
+    outline(cr, lw * 0.8);
+    cairo_restore(cr);
+    cairo_move_to(cr, kDollX - 47, kSlipTop);
+    cairo_curve_to(cr, kDollX - 20, kSlipTop - 6, kDollX + 20, kSlipTop - 6, kDollX + 47, kSlipTop);
+    outline(cr, lw * 0.8);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+void draw_doll_head(cairo_t* cr, const Look& look, bool whole) {
+    const EyeShape& e = kDollEye;
+    double lw = line_w(kDollFace.s);
+    in_face(cr, kDollFace, [&] {
+        cairo_push_group(cr);
+        draw_ears(cr, lw);
+        draw_face_skin(cr, lw, false, look.eyes_closed, e, true);
+        if (whole && !look.eyes_closed)
+            draw_whole_eyes(cr, e, look.lens, lw);
+        if (whole)
+            draw_mouth_line(cr, lw, kDollMouthY, 0.8);
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
-        Look head = look;
-        draw_closeup_head_only(cr, kDollFace, head, (layers & L_ALL_FACE) == L_ALL_FACE);
+    });
+}
+
+} // namespace
+
+DollPoint doll_wrist(double side) {
+    return {kDollX + side * 91, 624};
+}
+
+void doll_sleeve(cairo_t* cr, double side, Color cloth) {
+    arm_path(cr, side);
+    tube(cr, 33, cloth, CAIRO_LINE_CAP_BUTT);
+}
+
+void draw_doll(cairo_t* cr, unsigned layers, const Look& look) {
+    const EyeShape& e = kDollEye;
+    if (layers & L_BODY) {
+        draw_doll_body(cr);
+        draw_doll_head(cr, look, (layers & L_ALL_FACE) == L_ALL_FACE);
     }
-    local(cr, kDollFace.x, kDollFace.y, kDollFace.s, false, [&] {
+    in_face(cr, kDollFace, [&] {
         double flw = line_w(kDollFace.s);
-        if (layers & L_SHADOW) draw_eye_shadow(cr, look.shadow, kEyeX, kEyeRx, kEyeRy, flw);
-        if (layers & L_EYE_WHITE) draw_eye_white(cr, flw);
-        if (layers & L_LASH) draw_lashes(cr, look.lash, kEyeX, kEyeRx, kEyeRy, flw);
-        if (layers & L_BLUSH) draw_blush(cr, look.blush, 118, -108, flw);
-        if (layers & L_EYE_BALL_L) draw_eye_ball(cr, -kEyeX, kIrisDy, kIrisR, look.lens, flw);
-        if (layers & L_EYE_BALL_R) draw_eye_ball(cr, kEyeX, kIrisDy, kIrisR, look.lens, flw);
-        if (layers & L_LIPS) draw_lips(cr, look.lips, 4, -151, 1.0, flw);
+        if (layers & L_SHADOW)
+            draw_eye_shadow(cr, look.shadow, e.x, e.rx, e.ry, flw);
+        if (layers & L_EYE_WHITE)
+            draw_eye_white(cr, e, flw);
+        if (layers & L_LASH)
+            draw_lashes(cr, look.lash, e.x, e.rx, e.ry, flw);
+        if (layers & L_BLUSH)
+            draw_blush(cr, look.blush, 122, -112, flw);
+        draw_eye_balls(cr, e, layers, look.lens, flw);
+        if (layers & L_LIPS)
+            draw_lips(cr, look.lips, 4, kDollMouthY, 0.7, flw, true);
     });
     if (layers & L_SHOES) draw_shoes(cr, look.shoes);
     if (layers & L_DRESS) draw_dress(cr, look.dress);
-    if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, 396, 810, 0.3, 1.6);
-    local(cr, kDollFace.x, kDollFace.y, kDollFace.s, false, [&] {
+    if (layers & L_NECKLACE)
+        draw_necklace(cr, look.necklace, kDollX, 781, 0.38, 1.6);
+    in_face(cr, kDollFace, [&] {
         double flw = line_w(kDollFace.s);
-        if (layers & L_HAIR) draw_hair(cr, look.hair, flw);
+        if (layers & L_HAIR)
+            draw_hair(cr, look.hair, flw);
         if (layers & L_EARRING) {
-            // earrings are drawn a little larger than the head so they stay visible
-            draw_earring(cr, look.earring, -222, -62, 1.6, flw);
-            draw_earring(cr, look.earring, 222, -62, 1.6, flw);
+            draw_earring(cr, look.earring, -222, -62, 1.25, flw);
+            draw_earring(cr, look.earring, 222, -62, 1.25, flw);
         }
     });
-    if (layers & L_BRACELET) {
-        draw_bracelet(cr, look.bracelet, 396 - 76, 600);
-        draw_bracelet(cr, look.bracelet, 396 + 76, 600);
-    }
+    if (layers & L_BRACELET)
+        for (double side : {-1.0, 1.0}) {
+            DollPoint w = doll_wrist(side);
+            draw_bracelet(cr, look.bracelet, w.x, w.y);
+        }
 }
 
 void draw_closeup_head_only(cairo_t* cr, const Face& f, const Look& look, bool whole) {
+    const EyeShape& e = kCloseEye;
     double lw = line_w(f.s);
     local(cr, f.x, f.y, f.s, false, [&] {
         cairo_push_group(cr);
         draw_ears(cr, lw);
-        draw_face_skin(cr, lw, false, look.eyes_closed);
+        draw_face_skin(cr, lw, false, look.eyes_closed, e, false);
         if (whole) {
-            draw_eye_white(cr, lw);
-            draw_eye_ball(cr, -kEyeX, kIrisDy, kIrisR, look.lens, lw);
-            draw_eye_ball(cr, kEyeX, kIrisDy, kIrisR, look.lens, lw);
+            draw_whole_eyes(cr, e, look.lens, lw);
             draw_mouth_line(cr, lw);
         }
         cairo_pop_group_to_source(cr);

@@ -2,6 +2,8 @@
 // drawn in design coordinates (768 x 1024, y up) so that every layer cut from them lines up.
 #pragma once
 
+#include "paint.h"
+
 #include <cairo.h>
 
 #include <functional>
@@ -9,14 +11,16 @@
 namespace assetgen {
 
 // Where the face stands: the midpoint between the eyes, in design coordinates, and its scale
-// (1 = the spa close-up, whose eyes are 193 units apart).
+// (1 = the spa close-up, whose eyes are 193 units apart); `sy` shortens it for a rounder face.
 struct Face {
     double x, y, s;
+    double sy = 1.0;
 };
 
 inline constexpr Face kSpaFace{370.5, 705.0, 1.0};
 inline constexpr Face kMakeupFace{362.0, 675.0, 1.0};
-inline constexpr Face kDollFace{396.0, 918.0, 0.238};
+// The doll's head is about a quarter of her height, its face a little rounder than close up.
+inline constexpr Face kDollFace{396.0, 918.0, 0.44, 0.86};
 
 // The face's outline in face units (y up, origin between the eyes), as a new sub-path.
 void face_path(cairo_t* cr);
@@ -59,6 +63,14 @@ enum class Outfit { robe, top, crown_top };
 void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look, Outfit outfit);
 // The standing doll of the dress-up and photo screens (its face is kDollFace).
 void draw_doll(cairo_t* cr, unsigned layers, const Look& look);
+
+// Where the doll's wrist is (design coordinates), for bracelets and long sleeves.
+struct DollPoint {
+    double x, y;
+};
+DollPoint doll_wrist(double side);
+// A long sleeve along the doll's arm on `side` (-1 the viewer's left), in `cloth`.
+void doll_sleeve(cairo_t* cr, double side, Color cloth);
 
 // Small spa pieces drawn centred at the origin, y up, unit = design unit.
 void draw_pimple(cairo_t* cr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace assetgen {
 
@@ -117,10 +118,11 @@ void draw_eye_shadow(cairo_t* cr, int n, double ex, double rx, double ry, double
         std::uint32_t c1, c2;
         int shape; // 0 soft, 1 winged, 2 glitter
     };
-    static const S k[10] = {{0xFFB0D0, 0xFF7FB0, 0}, {0xC7A8FF, 0x8E6CE8, 1}, {0xA0E8C8, 0x4CC49A, 0},
-                            {0x9ED8FF, 0x4AA0E8, 2}, {0xFFD48A, 0xF09A3A, 0}, {0xFF9A9A, 0xE05A70, 1},
-                            {0xD8C0A8, 0x9A7A60, 0}, {0xE0B0FF, 0xB060E0, 2}, {0xB0F0F0, 0x40B8C8, 1},
-                            {0xFFE070, 0xE8B020, 2}};
+    static const S k[10] = {{0xFFB0D0, 0xFF7FB0, 0}, {0xC7A8FF, 0x8E6CE8, 1},
+                            {0xA0E8C8, 0x4CC49A, 0}, {0x9ED8FF, 0x4AA0E8, 2},
+                            {0xFFD48A, 0xF09A3A, 0}, {0xFF9A9A, 0xE05A70, 1},
+                            {0xD8C0A8, 0x9A7A60, 0}, {0xE0B0FF, 0xB060E0, 2},
+                            {0xB0F0F0, 0x40B8C8, 1}, {0x9AA6FF, 0x3A48C8, 2}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     cairo_push_group(cr);
     for (double side : {-1.0, 1.0}) {
@@ -212,7 +214,7 @@ void draw_lashes(cairo_t* cr, int n, double ex, double rx, double ry, double lw)
     }
 }
 
-void draw_lips(cairo_t* cr, int n, double x, double y, double sc, double lw) {
+void draw_lips(cairo_t* cr, int n, double x, double y, double sc, double lw, bool smile) {
     struct S {
         std::uint32_t c;
         int shape; // 0 classic, 1 heart, 2 small pout, 3 wide smile
@@ -222,7 +224,9 @@ void draw_lips(cairo_t* cr, int n, double x, double y, double sc, double lw) {
                             {0xC8507A, 3, false}, {0xFF8A65, 1, true},  {0xB05AD0, 0, true},
                             {0xFF4FA0, 1, false}, {0xE8A0A0, 2, false}, {0xD02060, 3, true},
                             {0xFFB0C8, 0, true}};
-    const S& s = k[std::clamp(n, 1, 10) - 1];
+    S s = k[std::clamp(n, 1, 10) - 1];
+    if (smile && s.shape != 1)
+        s.shape = 3;
     Color c = hex(s.c);
     local(cr, x, y, sc, false, [&] {
         double w = s.shape == 2 ? 36 : s.shape == 3 ? 62 : 52;
@@ -260,8 +264,9 @@ void draw_blush(cairo_t* cr, int n, double cx, double cy, double lw) {
         std::uint32_t c;
         int shape; // 0 round, 1 heart, 2 star, 3 strokes, 4 freckles
     };
-    static const S k[10] = {{0xFF9EB5, 0}, {0xFF7A9A, 1}, {0xFFB07A, 0}, {0xE890D0, 2}, {0xFF8A8A, 3},
-                            {0xFFA0C0, 4}, {0xC8A0FF, 1}, {0xFF6F91, 0}, {0xFFC0A0, 2}, {0xF080B0, 3}};
+    static const S k[10] = {{0xFF9EB5, 0}, {0xFF7A9A, 1}, {0xFFB07A, 0}, {0xE890D0, 2},
+                            {0xFF8A8A, 3}, {0xFFA0C0, 4}, {0xC8A0FF, 1}, {0xFF6F91, 0},
+                            {0xFFCF5A, 2}, {0xF080B0, 3}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     Color c = hex(s.c);
     for (double side : {-1.0, 1.0}) {
@@ -398,40 +403,64 @@ void hair_back(cairo_t* cr, int n) {
 }
 
 void hair_fringe(cairo_t* cr, int n) {
+    // from one temple over the crown to the other, along the inside of the hair's cap, so the
+    // fringe grows from the top of the head instead of lying on it like a band
+    auto crown = [&](double left_y, double right_y) {
+        cairo_move_to(cr, -226, left_y);
+        cairo_curve_to(cr, -238, 170, -125, 262, 0, 262);
+        cairo_curve_to(cr, 125, 262, 238, 170, 226, right_y);
+    };
+    // rounded locks across the forehead; the outer ones taper into the hair at the temples
     auto scallops = [&](int count, double y_low, double depth) {
-        cairo_move_to(cr, -215, 60);
-        cairo_curve_to(cr, -220, 220, 220, 220, 215, 60);
-        for (int i = count; i >= 0; --i) {
-            double x = -215 + 430.0 * i / count;
-            double y = y_low + std::abs(x) * 0.35 * (1 - 0.002 * std::abs(x));
-            if (i < count) cairo_curve_to(cr, x + 430.0 / count * 0.6, y - depth, x + 430.0 / count * 0.4, y - depth, x, y);
-            else cairo_line_to(cr, x, y);
+        const double span = 400, step = span / count;
+        auto edge_y = [&](double x) {
+            return y_low + std::abs(x) * 0.35 * (1 - 0.002 * std::abs(x));
+        };
+        crown(40, 40);
+        cairo_curve_to(cr, 216, 90, 206, 130, span / 2, edge_y(span / 2));
+        for (int i = count - 1; i >= 0; --i) {
+            double x = -span / 2 + step * i, low = edge_y(x + step / 2) - depth;
+            cairo_curve_to(cr, x + step * 0.7, low, x + step * 0.3, low, x, edge_y(x));
         }
+        cairo_curve_to(cr, -206, 130, -216, 90, -224, 40);
         cairo_close_path(cr);
     };
     switch (n) {
     case 3: scallops(5, 118, 12); break;
     case 4:
-    case 10:
-        // side-swept
-        cairo_move_to(cr, -215, 80);
-        cairo_curve_to(cr, -220, 230, 220, 230, 215, 80);
-        cairo_curve_to(cr, 150, 140, 40, 150, -60, 112);
-        cairo_curve_to(cr, -120, 90, -180, 70, -215, 80);
+    case 10: {
+        // side-swept: locks that fall from the parting on the right towards the left temple,
+        // each ending in a soft point
+        struct P {
+            double x, y;
+        };
+        static const P edge[] = {{118, 92},  {92, 136},  {38, 108},  {6, 146},  {-62, 112},
+                                 {-96, 128}, {-160, 80}, {-190, 92}, {-226, 20}};
+        crown(20, 60);
+        cairo_curve_to(cr, 210, 96, 178, 112, 150, 112);
+        P from{150, 112};
+        for (const P& to : edge) {
+            // towards a tip the lock bulges out and in again; towards a notch it curls back up
+            if (to.y < from.y)
+                cairo_curve_to(cr, from.x - (from.x - to.x) * 0.25, from.y - 6, to.x + 10, to.y + 8,
+                               to.x, to.y);
+            else
+                cairo_curve_to(cr, from.x - 4, from.y + 14, to.x + 14, to.y - 4, to.x, to.y);
+            from = to;
+        }
         cairo_close_path(cr);
         break;
+    }
     case 5:
-        cairo_move_to(cr, -215, 100);
-        cairo_curve_to(cr, -220, 230, 220, 230, 215, 100);
-        cairo_curve_to(cr, 100, 190, -80, 180, -215, 100);
+        crown(100, 100);
+        cairo_curve_to(cr, 100, 190, -80, 180, -226, 100);
         cairo_close_path(cr);
         break;
     case 7:
         for (int i = 0; i < 7; ++i) ellipse(cr, -180 + i * 60, 160 - std::abs(i - 3) * 6, 46, 40);
         break;
     case 9:
-        cairo_move_to(cr, -215, 70);
-        cairo_curve_to(cr, -220, 230, 220, 230, 215, 70);
+        crown(70, 70);
         for (int i = 6; i >= 0; --i) {
             double x = -215 + 430.0 * i / 6;
             cairo_line_to(cr, x + 30, 150 + (i % 2) * 20);
@@ -489,16 +518,60 @@ void hair_shine(cairo_t* cr, int n, double lw) {
     cairo_stroke(cr);
 }
 
+// Fills the current path with `fill` and outlines only its silhouette: a wide plum stroke goes
+// under the fill, so circles and locks that overlap read as one head of hair, not as rings.
+void fill_silhouette(cairo_t* cr, double lw, const std::function<void()>& fill) {
+    set(cr, pal::plum);
+    cairo_set_line_width(cr, lw * 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    fill();
+    cairo_new_path(cr);
+}
+
+// The fringe's soft shadow on the forehead, kept on the face.
+void fringe_shading(cairo_t* cr, int n) {
+    cairo_save(cr);
+    face_path(cr);
+    cairo_clip(cr);
+    cairo_translate(cr, 6, -14);
+    hair_fringe(cr, n);
+    set(cr, Color{0.78, 0.45, 0.45, 0.22});
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Volume for a fringe: strands that spring from the parting and follow the locks' fall.
+void fringe_strands(cairo_t* cr, int n, Color c, double lw) {
+    if (n == 7)
+        return;
+    const bool swept = n == 4 || n == 10;
+    const double px = swept ? 120 : 0, py = 258;
+    cairo_save(cr);
+    hair_fringe(cr, n);
+    cairo_clip(cr);
+    const Color d = darker(c, 0.3);
+    for (int i = 0; i < 7; ++i) {
+        double tx = -180 + i * 60, ty = swept ? 100 : 120;
+        cairo_move_to(cr, px + (tx - px) * 0.15, py - 8);
+        cairo_curve_to(cr, px + (tx - px) * 0.6, py - 20, tx + (swept ? 30 : 0), ty + 60, tx, ty);
+        cairo_set_source_rgba(cr, d.r, d.g, d.b, 0.5);
+        cairo_set_line_width(cr, lw * 0.7);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 } // namespace
 
 void draw_hair(cairo_t* cr, int n, double lw) {
     n = std::clamp(n, 1, 10);
     Color c = hair_color(n);
     cairo_push_group(cr);
-    hair_back(cr, n);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    fill_vgrad(cr, lighter(c, 0.25), darker(c, 0.18), 280, -700);
-    outline(cr, lw);
+    hair_back(cr, n);
+    fill_silhouette(cr, lw, [&] { fill_vgrad(cr, lighter(c, 0.25), darker(c, 0.18), 280, -700); });
     // braid crossings
     if (n == 8)
         for (int i = 0; i < 8; ++i) {
@@ -506,13 +579,26 @@ void draw_hair(cairo_t* cr, int n, double lw) {
             cairo_curve_to(cr, 230 + i * 5, -80 - i * 72, 250 + i * 5, -80 - i * 72, 275 + i * 5, -40 - i * 72);
             outline(cr, lw * 0.6);
         }
+    // curls: a little spiral in each puff
+    if (n == 7)
+        for (int i = 0; i < 16; i += 2) {
+            double a = M_PI * (-0.25 + 1.5 * i / 15.0);
+            double x = std::cos(a) * 245, y = std::sin(a) * 245 * 1.05 + 10;
+            cairo_arc(cr, x, y, 26, a + 0.6, a + 3.6);
+            cairo_set_source_rgba(cr, darker(c, 0.3).r, darker(c, 0.3).g, darker(c, 0.3).b, 0.6);
+            cairo_set_line_width(cr, lw * 0.8);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
     // clear the face, keeping the ears' top covered by nothing but the hair sides
     cairo_new_path(cr);
     face_path(cr);
     erase(cr);
+    fringe_shading(cr, n);
     hair_fringe(cr, n);
-    fill_vgrad(cr, lighter(c, 0.3), c, 230, 90);
-    outline(cr, lw);
+    fill_silhouette(cr, lw,
+                    [&] { fill_rgrad(cr, lighter(c, 0.35), darker(c, 0.06), -40, 250, 330); });
+    fringe_strands(cr, n, c, lw);
     hair_shine(cr, n, lw);
     hair_extras(cr, n, lw);
     cairo_pop_group_to_source(cr);
@@ -741,7 +827,35 @@ void draw_head_towel(cairo_t* cr, double lw) {
     cairo_stroke(cr);
 }
 
+namespace {
+
+// The cream masks' oval (face units); the dirt stays inside it so a mask hides all of it.
+constexpr double kMaskCy = -40, kMaskRx = 196, kMaskRy = 218;
+
+// The mask's openings for the eyes and the mouth, grown by `grow`. With `grow` > 0 the path
+// is everything but the grown openings (even-odd), for clipping the dirt away from them.
+void mask_holes(cairo_t* cr, double grow) {
+    if (grow > 0) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, -1000, -1000, 2000, 2000);
+    }
+    for (double side : {-1.0, 1.0})
+        ellipse(cr, side * 96.5, 0, 70 + grow, 60 + grow);
+    ellipse(cr, 4, -151, 66 + grow, 34 + grow);
+}
+
+} // namespace
+
 void draw_dirt(cairo_t* cr) {
+    // on the face and under the masks only, however big a smudge near the edge is
+    cairo_save(cr);
+    face_path(cr);
+    cairo_clip(cr);
+    ellipse(cr, 0, kMaskCy, kMaskRx - 8, kMaskRy - 8);
+    cairo_clip(cr);
+    mask_holes(cr, 8);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     Rng rng(1234);
     for (int i = 0; i < 26; ++i) {
         double x = rng.range(-190, 190), y = rng.range(-250, 160);
@@ -759,11 +873,12 @@ void draw_dirt(cairo_t* cr) {
             cairo_fill(cr);
         }
     }
+    cairo_restore(cr);
 }
 
 void draw_face_mask(cairo_t* cr, Color light, Color deep, double lw, int seed) {
     cairo_push_group(cr);
-    ellipse(cr, 0, -40, 196, 218);
+    ellipse(cr, 0, kMaskCy, kMaskRx, kMaskRy);
     fill_rgrad(cr, lighter(light, 0.3), deep, -30, 40, 260);
     cairo_new_path(cr);
     Rng rng(static_cast<std::uint64_t>(seed));
@@ -773,11 +888,7 @@ void draw_face_mask(cairo_t* cr, Color light, Color deep, double lw, int seed) {
         set(cr, Color{1, 1, 1, 0.5});
         cairo_fill(cr);
     }
-    for (double side : {-1.0, 1.0}) {
-        ellipse(cr, side * 96.5, 0, 70, 60);
-        erase(cr);
-    }
-    ellipse(cr, 4, -151, 66, 34);
+    mask_holes(cr, 0);
     erase(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
@@ -793,64 +904,67 @@ void draw_dress(cairo_t* cr, int n) {
         int tiers;
         bool sash, mermaid;
     };
-    static const S k[10] = {
-        {0xFFB7D5, 0xFF8CC0, 235, 185, 1, 0, 0, true, false}, {0xA8E6CF, 0x6FCFA8, 470, 110, 2, 1, 0, false, false},
-        {0xC9B6FF, 0x9A82F0, 205, 100, 0, 3, 0, false, true},  {0xFF8FA3, 0xFF6F88, 400, 135, 1, 0, 3, false, false},
-        {0xA0D8FF, 0x70B8F0, 440, 115, 1, 2, 0, false, false}, {0xFFE08A, 0xF5C04A, 480, 150, 0, 3, 2, false, false},
-        {0xFF8080, 0xE04A5A, 430, 120, 2, 4, 0, false, false}, {0xE0C3FC, 0xC3A0F0, 225, 145, 3, 0, 0, true, false},
-        {0x8EE3EF, 0x40C0D0, 380, 105, 0, 2, 0, true, false},  {0xFFB36B, 0xFF7A8A, 300, 165, 1, 0, 5, false, false}};
+    static const S k[10] = {{0xFFB7D5, 0xFF8CC0, 222, 185, 1, 0, 0, true, false},
+                            {0xA8E6CF, 0x6FCFA8, 392, 112, 2, 1, 0, false, false},
+                            {0xC9B6FF, 0x9A82F0, 205, 104, 0, 3, 0, false, true},
+                            {0xFF8FA3, 0xFF6F88, 342, 138, 1, 0, 3, false, false},
+                            {0xA0D8FF, 0x70B8F0, 370, 116, 1, 2, 0, false, false},
+                            {0xFFE08A, 0xF5C04A, 400, 150, 0, 3, 2, false, false},
+                            {0xFF8080, 0xE04A5A, 364, 122, 2, 4, 0, false, false},
+                            {0xE0C3FC, 0xC3A0F0, 215, 148, 3, 0, 0, true, false},
+                            {0x8EE3EF, 0x40C0D0, 327, 108, 0, 2, 0, true, false},
+                            {0xFFB36B, 0xFF7A8A, 270, 165, 1, 0, 5, false, false}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
-    const double lw = 2.2;
+    const double lw = 2.2, x = 396, waist = 650;
+    const double top = s.sleeves == 1 || s.sleeves == 3 ? 772 : 758;
     Color c1 = hex(s.c1), c2 = hex(s.c2);
-    // the whole garment as one path
+    // the whole garment as one path: bodice a little wider than the body at every height
     auto garment = [&] {
         cairo_new_path(cr);
-        double top = s.sleeves == 2 || s.sleeves == 0 ? 770 : 802;
-        cairo_move_to(cr, 352, top);
-        cairo_curve_to(cr, 372, top + (top > 790 ? 10 : 6), 420, top + (top > 790 ? 10 : 6), 440, top);
-        cairo_curve_to(cr, 446, 750, 430, 715, 424, 690);
+        cairo_move_to(cr, x - 57, top);
+        cairo_curve_to(cr, x - 30, top - 12, x + 30, top - 12, x + 57, top);
+        cairo_curve_to(cr, x + 63, 736, x + 50, 690, x + 41, waist);
         if (s.mermaid) {
-            cairo_curve_to(cr, 446, 560, 440, 420, 432, 380);
-            cairo_curve_to(cr, 460, 300, 480, 250, 396 + s.hem_w, s.hem_y);
-            cairo_curve_to(cr, 440, s.hem_y - 18, 352, s.hem_y - 18, 396 - s.hem_w, s.hem_y);
-            cairo_curve_to(cr, 312, 250, 332, 300, 360, 380);
-            cairo_curve_to(cr, 352, 420, 346, 560, 368, 690);
+            // narrow to the knees, yet wider than the legs (by more than the photo view's shift)
+            cairo_curve_to(cr, x + 50, 610, x + 56, 570, x + 55, 520);
+            cairo_curve_to(cr, x + 55, 420, x + 53, 340, x + 56, 300);
+            cairo_curve_to(cr, x + 66, 260, x + s.hem_w * 0.8, 230, x + s.hem_w, s.hem_y);
         } else {
-            cairo_curve_to(cr, 460, 640, 396 + s.hem_w * 0.9, (690 + s.hem_y) / 2, 396 + s.hem_w, s.hem_y);
-            cairo_curve_to(cr, 396 + s.hem_w * 0.5, s.hem_y - 22, 396 - s.hem_w * 0.5, s.hem_y - 22, 396 - s.hem_w, s.hem_y);
-            cairo_curve_to(cr, 396 - s.hem_w * 0.9, (690 + s.hem_y) / 2, 332, 640, 368, 690);
+            cairo_curve_to(cr, x + 60, 600, x + s.hem_w * 0.86, (waist + s.hem_y) / 2, x + s.hem_w,
+                           s.hem_y);
         }
-        cairo_curve_to(cr, 362, 715, 346, 750, 352, top);
+        cairo_curve_to(cr, x + s.hem_w * 0.5, s.hem_y - 20, x - s.hem_w * 0.5, s.hem_y - 20,
+                       x - s.hem_w, s.hem_y);
+        if (s.mermaid) {
+            cairo_curve_to(cr, x - s.hem_w * 0.8, 230, x - 66, 260, x - 56, 300);
+            cairo_curve_to(cr, x - 53, 340, x - 55, 420, x - 55, 520);
+            cairo_curve_to(cr, x - 56, 570, x - 50, 610, x - 41, waist);
+        } else {
+            cairo_curve_to(cr, x - s.hem_w * 0.86, (waist + s.hem_y) / 2, x - 60, 600, x - 41,
+                           waist);
+        }
+        cairo_curve_to(cr, x - 50, 690, x - 63, 736, x - 57, top);
         cairo_close_path(cr);
     };
     if (s.sleeves == 3)
-        for (double side : {-1.0, 1.0}) {
-            double sx = 396 + side * 46;
-            cairo_move_to(cr, sx, 800);
-            cairo_curve_to(cr, sx + side * 26, 760, sx + side * 30, 690, sx + side * 30, 612);
-            set(cr, pal::plum);
-            cairo_set_line_width(cr, 28 + lw * 2);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            cairo_stroke_preserve(cr);
-            set(cr, c1);
-            cairo_set_line_width(cr, 28);
-            cairo_stroke(cr);
-        }
+        for (double side : {-1.0, 1.0})
+            doll_sleeve(cr, side, c1);
     garment();
     if (s.tiers > 0) {
         set(cr, c1);
         cairo_fill_preserve(cr);
     } else {
-        fill_vgrad(cr, lighter(c1, 0.35), c2, 800, s.hem_y);
+        fill_vgrad(cr, lighter(c1, 0.35), c2, top, s.hem_y);
     }
+    // tiers and patterns inside the garment only; each of them starts a path of its own
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     if (s.tiers > 0) {
         static const std::uint32_t rb[5] = {0xFF7A8A, 0xFFB36B, 0xFFE36B, 0x7FE08A, 0x6BB8FF};
         for (int i = 0; i < s.tiers; ++i) {
-            double y = 690 - (690 - s.hem_y) * (i + 1) / s.tiers;
+            double y = waist - (waist - s.hem_y) * (i + 1) / s.tiers;
             Color tc = s.tiers == 5 ? hex(rb[i]) : (i % 2 ? c1 : lighter(c2, 0.2));
-            cairo_rectangle(cr, 150, y - 30, 500, (690 - s.hem_y) / s.tiers + 30);
+            cairo_rectangle(cr, 150, y - 30, 500, (waist - s.hem_y) / s.tiers + 30);
             set(cr, tc);
             cairo_fill(cr);
             cairo_move_to(cr, 150, y);
@@ -863,86 +977,106 @@ void draw_dress(cairo_t* cr, int n) {
     Rng rng(static_cast<std::uint64_t>(n * 97));
     switch (s.pattern) {
     case 1:
-        for (double y = 800; y > s.hem_y - 20; y -= 26)
-            for (double x = 250 + (int(y / 26) % 2) * 13; x < 560; x += 26) {
-                ellipse(cr, x, y, 5, 5);
+        for (double y = top; y > s.hem_y - 20; y -= 26)
+            for (double px = 200 + (int(y / 26) % 2) * 13; px < 600; px += 26) {
+                ellipse(cr, px, y, 5, 5);
                 set(cr, Color{1, 1, 1, 0.9});
                 cairo_fill(cr);
             }
         break;
     case 2:
-        for (double y = 800; y > s.hem_y - 20; y -= 30) {
+        for (double y = top; y > s.hem_y - 20; y -= 30) {
             cairo_rectangle(cr, 150, y, 500, 12);
             set(cr, Color{1, 1, 1, 0.75});
             cairo_fill(cr);
         }
         break;
     case 3:
-        for (int i = 0; i < 40; ++i) {
-            up_star(cr, rng.range(260, 540), rng.range(s.hem_y, 800), rng.range(5, 10));
+        for (int i = 0; i < 48; ++i) {
+            up_star(cr, rng.range(x - s.hem_w, x + s.hem_w), rng.range(s.hem_y, top),
+                    rng.range(5, 10));
             set(cr, n == 6 ? hex(0xFFFFFF, 0.95) : hex(0xFFF3B0, 0.95));
             cairo_fill(cr);
         }
         break;
     case 4:
-        for (double y = 790; y > s.hem_y - 20; y -= 34)
-            for (double x = 260 + (int(y / 34) % 2) * 17; x < 560; x += 34) {
-                up_heart(cr, x, y, 14);
+        for (double y = top - 8; y > s.hem_y - 20; y -= 34)
+            for (double px = 210 + (int(y / 34) % 2) * 17; px < 600; px += 34) {
+                up_heart(cr, px, y, 14);
                 set(cr, Color{1, 1, 1, 0.9});
                 cairo_fill(cr);
             }
         break;
     default: break;
     }
+    // a soft fold shadow down the skirt
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, x + side * 20, waist - 20);
+        cairo_curve_to(cr, x + side * 30, (waist + s.hem_y) / 2, x + side * s.hem_w * 0.45,
+                       s.hem_y + 40, x + side * s.hem_w * 0.5, s.hem_y - 10);
+        cairo_set_source_rgba(cr, pal::plum.r, pal::plum.g, pal::plum.b, 0.12);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
+    garment();
     outline(cr, lw);
     if (s.pattern == 2 && s.sleeves == 1) {
         // sailor collar
-        cairo_move_to(cr, 356, 800);
-        cairo_line_to(cr, 396, 750);
-        cairo_line_to(cr, 436, 800);
-        cairo_line_to(cr, 420, 760);
-        cairo_line_to(cr, 396, 735);
-        cairo_line_to(cr, 372, 760);
+        cairo_move_to(cr, x - 50, top - 2);
+        cairo_line_to(cr, x, 712);
+        cairo_line_to(cr, x + 50, top - 2);
+        cairo_line_to(cr, x + 28, top - 22);
+        cairo_line_to(cr, x, 730);
+        cairo_line_to(cr, x - 28, top - 22);
         cairo_close_path(cr);
         set(cr, pal::white);
         cairo_fill_preserve(cr);
         outline(cr, lw);
-        bead(cr, 396, 745, 7, hex(0xFF5C7A), 1.4);
+        bead(cr, x, 718, 7, hex(0xFF5C7A), 1.4);
     }
     if (s.sleeves == 1)
         for (double side : {-1.0, 1.0}) {
-            ellipse(cr, 396 + side * 50, 788, 20, 17);
-            fill_vgrad(cr, lighter(c1, 0.4), c1, 805, 770);
+            ellipse(cr, x + side * 56, 756, 22, 19);
+            fill_vgrad(cr, lighter(c1, 0.4), c1, 775, 737);
             outline(cr, lw);
+            cairo_move_to(cr, x + side * 42, 744);
+            cairo_curve_to(cr, x + side * 52, 740, x + side * 62, 740, x + side * 72, 746);
+            outline(cr, lw * 0.6);
         }
     if (s.sleeves == 2)
         for (double side : {-1.0, 1.0}) {
-            cairo_move_to(cr, 396 + side * 30, 772);
-            cairo_line_to(cr, 396 + side * 38, 806);
+            cairo_move_to(cr, x + side * 38, top - 4);
+            cairo_line_to(cr, x + side * 40, 776);
+            set(cr, pal::plum);
+            cairo_set_line_width(cr, 8);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke_preserve(cr);
             set(cr, c2);
-            cairo_set_line_width(cr, 5);
+            cairo_set_line_width(cr, 4.5);
             cairo_stroke(cr);
         }
     if (s.sash) {
-        cairo_rectangle(cr, 366, 682, 60, 14);
+        cairo_rectangle(cr, x - 40, waist - 8, 80, 16);
         set(cr, n == 8 ? hex(0xFFB7D5) : pal::white);
         cairo_fill_preserve(cr);
         outline(cr, 1.6);
         for (double side : {-1.0, 1.0}) {
-            cairo_move_to(cr, 396, 689);
-            cairo_line_to(cr, 396 + side * 18, 700);
-            cairo_line_to(cr, 396 + side * 18, 678);
+            cairo_move_to(cr, x, waist);
+            cairo_line_to(cr, x + side * 22, waist + 13);
+            cairo_line_to(cr, x + side * 22, waist - 13);
             cairo_close_path(cr);
             set(cr, n == 8 ? hex(0xFF8CC0) : hex(0xF0F0FF));
             cairo_fill_preserve(cr);
             outline(cr, 1.4);
         }
+        bead(cr, x, waist, 5, n == 8 ? hex(0xFF5C9E) : hex(0xFFB7D5), 1.2);
     }
     if (n == 1 || n == 6) {
         // a sprinkle of sparkles on the party dresses
-        for (int i = 0; i < 12; ++i) {
-            up_star(cr, rng.range(300, 500), rng.range(s.hem_y + 20, 660), 4);
+        for (int i = 0; i < 14; ++i) {
+            up_star(cr, rng.range(x - s.hem_w * 0.6, x + s.hem_w * 0.6),
+                    rng.range(s.hem_y + 20, 600), 4);
             set(cr, pal::white);
             cairo_fill(cr);
         }
@@ -963,41 +1097,64 @@ void draw_shoes(cairo_t* cr, int n) {
     Color c = hex(s.c), a = hex(s.accent);
     const double lw = 2.0;
     for (double side : {-1.0, 1.0}) {
-        double fx = side < 0 ? 376 : 448, fy = 148;
+        // the feet of the doll point a little outwards: heel inside, toe outside
+        double fx = 396 + side * 36, fy = 156;
         if (s.type == 4) {
-            cairo_rectangle(cr, fx - side * 6 - 13, fy, 26, 60);
-            fill_vgrad(cr, lighter(c, 0.3), c, fy + 60, fy);
+            rounded_rect(cr, fx - side * 4 - 17, fy, 34, 58, 6);
+            fill_vgrad(cr, lighter(c, 0.3), c, fy + 58, fy);
             outline(cr, lw);
+            cairo_rectangle(cr, fx - side * 4 - 19, fy + 50, 38, 10);
+            set(cr, a);
+            cairo_fill_preserve(cr);
+            outline(cr, lw * 0.8);
         }
         if (s.type == 1) {
-            cairo_rectangle(cr, fx - side * 16 - 3, fy - 18, 6, 16);
+            cairo_rectangle(cr, fx - side * 18 - 3, fy - 18, 6, 16);
             set(cr, darker(c, 0.2));
             cairo_fill_preserve(cr);
             outline(cr, lw);
         }
         double lift = s.type == 1 ? 8 : 0;
-        cairo_move_to(cr, fx - side * 24, fy + lift);
-        cairo_curve_to(cr, fx - side * 24, fy + 14 + lift, fx + side * 10, fy + 14, fx + side * 28, fy + 4);
-        cairo_curve_to(cr, fx + side * 34, fy - 2, fx + side * 28, fy - 12, fx + side * 16, fy - 12);
-        cairo_line_to(cr, fx - side * 20, fy - 10 + lift);
-        cairo_close_path(cr);
-        fill_vgrad(cr, lighter(c, 0.35), c, fy + 14, fy - 12);
-        outline(cr, lw);
+        auto shoe = [&] {
+            cairo_move_to(cr, fx - side * 24, fy + 2 + lift);
+            cairo_curve_to(cr, fx - side * 24, fy + 16 + lift, fx + side * 10, fy + 16,
+                           fx + side * 28, fy + 6);
+            cairo_curve_to(cr, fx + side * 36, fy, fx + side * 30, fy - 12, fx + side * 16,
+                           fy - 12);
+            cairo_line_to(cr, fx - side * 18, fy - 10 + lift);
+            cairo_curve_to(cr, fx - side * 25, fy - 9 + lift, fx - side * 26, fy - 4 + lift,
+                           fx - side * 24, fy + 2 + lift);
+            cairo_close_path(cr);
+        };
+        shoe();
+        fill_vgrad(cr, lighter(c, 0.35), c, fy + 16, fy - 12);
         if (s.type == 2) {
-            cairo_rectangle(cr, fx - side * 24 - (side < 0 ? 0 : 52), fy - 12, 52, 5);
+            // a white rubber sole inside the shoe's own outline
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_rectangle(cr, fx - 40, fy - 14, 80, 9);
             set(cr, pal::white);
             cairo_fill(cr);
+            cairo_restore(cr);
+            shoe();
+        }
+        outline(cr, lw);
+        if (s.type == 2) {
+            cairo_move_to(cr, fx - side * 24, fy - 5);
+            cairo_line_to(cr, fx + side * 32, fy - 5);
+            outline(cr, lw * 0.6);
             for (int i = 0; i < 3; ++i) {
-                cairo_move_to(cr, fx + side * (i * 7 - 4), fy + 8);
-                cairo_line_to(cr, fx + side * (i * 7 + 2), fy + 2);
+                cairo_move_to(cr, fx + side * (i * 7 - 4), fy + 10);
+                cairo_line_to(cr, fx + side * (i * 7 + 2), fy + 3);
             }
             set(cr, a);
-            cairo_set_line_width(cr, 2);
+            cairo_set_line_width(cr, 2.2);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         }
         if (s.type == 3) {
             for (int i = 0; i < 2; ++i) {
-                cairo_move_to(cr, fx - side * 14 + side * i * 20, fy + 10);
+                cairo_move_to(cr, fx - side * 14 + side * i * 20, fy + 12);
                 cairo_line_to(cr, fx - side * 4 + side * i * 20, fy - 8);
             }
             set(cr, a);
@@ -1005,15 +1162,14 @@ void draw_shoes(cairo_t* cr, int n) {
             cairo_stroke(cr);
         }
         if (s.type == 5 || s.type == 0) {
-            cairo_move_to(cr, fx - side * 10, fy + 12);
-            cairo_line_to(cr, fx + side * 10, fy + 12);
+            cairo_move_to(cr, fx - side * 10, fy + 14);
+            cairo_line_to(cr, fx + side * 10, fy + 14);
             set(cr, a);
             cairo_set_line_width(cr, 3.5);
             cairo_stroke(cr);
         }
-        if (s.type == 0 || s.type == 1 || s.type == 5) {
-            bead(cr, fx + side * 14, fy + 6, 4.5, a, 1.2);
-        }
+        if (s.type == 0 || s.type == 1 || s.type == 5)
+            bead(cr, fx + side * 14, fy + 7, 4.5, a, 1.2);
         if (n == 8) {
             up_star(cr, fx + side * 8, fy, 4);
             set(cr, pal::white);

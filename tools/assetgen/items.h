@@ -15,7 +15,8 @@ void draw_closeup_head_only(cairo_t* cr, const Face& f, const Look& look, bool w
 void draw_eye_ball(cairo_t* cr, double x, double y, double r, int lens, double lw);
 void draw_eye_shadow(cairo_t* cr, int n, double eye_x, double eye_rx, double eye_ry, double lw);
 void draw_lashes(cairo_t* cr, int n, double eye_x, double eye_rx, double eye_ry, double lw);
-void draw_lips(cairo_t* cr, int n, double x, double y, double scale, double lw);
+// `smile` turns the corners up whatever the item's own shape (hearts stay hearts).
+void draw_lips(cairo_t* cr, int n, double x, double y, double scale, double lw, bool smile = false);
 void draw_blush(cairo_t* cr, int n, double cheek_x, double cheek_y, double lw);
 void draw_hair(cairo_t* cr, int n, double lw);
 void draw_earring(cairo_t* cr, int n, double x, double y, double scale, double lw);

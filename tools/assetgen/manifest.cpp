@@ -139,7 +139,12 @@ struct Builder {
         const int w = size.first, h = size.second;
         image(std::move(name), w, h, [=](cairo_t* cr) {
             candy_tile(cr, w, h, hex(tints[(n - 1) % 10]), w * 0.2);
+            // the item stays inside the tile's frame (long hair would run past its edge)
+            cairo_save(cr);
+            candy_tile_inside(cr, w, h, w * 0.2);
+            cairo_clip(cr);
             body(cr, w, h);
+            cairo_restore(cr);
         });
     }
 };
@@ -184,7 +189,7 @@ void add_spa(Builder& b) {
     face_layer("Left Eye Balla.png", 274.179962, 704.683533, 100, 100, L_EYE_BALL_L);
     face_layer("Right Eye Ball.png", 466.863495, 705.681885, 100, 100, L_EYE_BALL_R);
     face_layer("spa_character.png", 373.017639, 552.9328, 640, 820, L_BODY);
-    face_layer("Towel.png", 368.025818, 842.457214, 580, 340, L_TOWEL);
+    face_layer("Towel.png", 368.025818, 842.457214, 580, 360, L_TOWEL);
     b.layer("Lips.png", 374.015961, 553.931152, 150, 80,
             [=](cairo_t* cr) { draw_closeup(cr, f, L_LIPS, look_with([](Look& l) { l.lips = 10; }), Outfit::robe); });
     b.image("Penal.png", "shelf", [](cairo_t* cr) { draw_shelf(cr, 768, 150, hex(0xF2C8A0)); });
@@ -249,12 +254,14 @@ void add_makeup(Builder& b) {
         auto with = [n](auto field) { Look l; l.*field = n; return l; };
         layer(fmt("Lence %d_Use.png", n), 362.035675, 674.732727, 340, 130, L_EYE_BALL_L | L_EYE_BALL_R, with(&Look::lens));
         layer(fmt("Eye Shadow %d_Use.png", n), 362.035675, 692.703186, 420, 130, L_SHADOW, with(&Look::shadow));
-        layer(fmt("Eye Lash %d_Use.png", n), 360, 675, 400, 200, L_LASH, with(&Look::lash));
+        layer(fmt("Eye Lash %d_Use.png", n), 360, 675, 400, 260, L_LASH, with(&Look::lash));
         layer(fmt("Neckless %d_Use.png", n), 383.999573, 217.483749, 340, 380, L_NECKLACE, with(&Look::necklace));
         layer(fmt("Earing %d_Use.png", n), 371.020905, 516.991821, 540, 300, L_EARRING, with(&Look::earring));
-        layer(fmt("makeupHair %d_Use.png", n), 376.00943, 504.011505, 720, 1040, L_HAIR, with(&Look::hair));
+        layer(fmt("makeupHair %d_Use.png", n), 376.00943, 504.011505, 840, 1160, L_HAIR,
+              with(&Look::hair));
         layer(fmt("Lips %d_Use.png", n), 367.027466, 524.978699, 150, 80, L_LIPS, with(&Look::lips));
-        layer(fmt("Blusher %d_Use.png", n), 368.0242, 556.92627, 340, 120, L_BLUSH, with(&Look::blush));
+        layer(fmt("Blusher %d_Use.png", n), 368.0242, 556.92627, 400, 120, L_BLUSH,
+              with(&Look::blush));
     }
     b.image("Bottom-Penall.png", "shelf", [](cairo_t* cr) { draw_shelf(cr, 768, 150, hex(0xF5B8D2)); });
     const std::pair<const char*, Icon> tools[8] = {
@@ -364,29 +371,33 @@ void add_dressup_and_photo(Builder& b) {
     Look fixed = face(1, 8, 1, 1);
     b.image("Dress_I Pad Size.png", "background", [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::dress); });
     layer("dress_Character.png", 384, 520, 420, 1000, L_BODY, fixed);
-    layer("Eye-Shadow-8_Use.png", 395.979919, 924.322815, 100, 34, L_SHADOW, fixed);
-    layer("dress_Eye-White-Part.png", 395.979919, 919.330933, 84, 34, L_EYE_WHITE, fixed);
-    layer("Eye-Lash-1_Use.png", 396.978241, 919.330933, 100, 50, L_LASH, fixed);
-    layer("Blusher-1_Use.png", 397.976654, 890.378479, 90, 30, L_BLUSH, fixed);
-    layer("Left-Eye-Ball.png", 373.017639, 918.332642, 26, 26, L_EYE_BALL_L, fixed);
-    layer("Right-Eye-Ball.png", 418.94223, 918.332642, 26, 26, L_EYE_BALL_R, fixed);
-    layer("Lips-1_Use.png", 396.978241, 879.396606, 40, 24, L_LIPS, fixed);
+    layer("Eye-Shadow-8_Use.png", 395.979919, 924.322815, 200, 80, L_SHADOW, fixed);
+    layer("dress_Eye-White-Part.png", 395.979919, 919.330933, 150, 64, L_EYE_WHITE, fixed);
+    layer("Eye-Lash-1_Use.png", 396.978241, 919.330933, 200, 112, L_LASH, fixed);
+    layer("Blusher-1_Use.png", 397.976654, 890.378479, 180, 104, L_BLUSH, fixed);
+    layer("Left-Eye-Ball.png", 373.017639, 918.332642, 96, 60, L_EYE_BALL_L, fixed);
+    layer("Right-Eye-Ball.png", 418.94223, 918.332642, 96, 60, L_EYE_BALL_R, fixed);
+    layer("Lips-1_Use.png", 396.978241, 879.396606, 76, 96, L_LIPS, fixed);
     for (int n = 1; n <= 10; ++n) {
         auto with = [n](auto field) { Look l; l.*field = n; return l; };
-        layer(fmt("Shoe %d_use.png", n), 460.873352, 146.600174, 240, 110, L_SHOES, with(&Look::shoes));
+        layer(fmt("Shoe %d_use.png", n), 460.873352, 146.600174, 310, 160, L_SHOES,
+              with(&Look::shoes));
         layer(fmt("Dress %d_Use.png", n), 398.974976, 445.109894, 420, 780, L_DRESS, with(&Look::dress));
-        layer(fmt("Neckless-%d_Use.png", n), 399.974976, 793.539185, 120, 90, L_NECKLACE, with(&Look::necklace));
-        layer(fmt("Hair-%d_Use.png", n), 399.973328, 875.403137, 320, 420, L_HAIR, with(&Look::hair));
-        layer(fmt("Earing-%d_Use.png", n), 396.978241, 876.401489, 170, 110, L_EARRING, with(&Look::earring));
-        layer(fmt("Braclate %d_Use.png", n), 395, 977, 360, 860, L_BRACELET, with(&Look::bracelet));
+        layer(fmt("Neckless-%d_Use.png", n), 399.974976, 793.539185, 124, 136, L_NECKLACE,
+              with(&Look::necklace));
+        layer(fmt("Hair-%d_Use.png", n), 399.973328, 875.403137, 404, 570, L_HAIR,
+              with(&Look::hair));
+        layer(fmt("Earing-%d_Use.png", n), 396.978241, 876.401489, 250, 84, L_EARRING,
+              with(&Look::earring));
+        layer(fmt("Braclate %d_Use.png", n), 395, 977, 240, 760, L_BRACELET, with(&Look::bracelet));
         b.thumb(fmt("Dress %d_Penal.png", n), "dress thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, 200, 190, 600, 830, [&] { draw_dress(cr, n); });
+            draw_zoomed(cr, w, h, 12, 200, 176, 600, 796, [&] { draw_dress(cr, n); });
         });
         b.thumb(fmt("Braclate %d_Penal.png", n), "bracelet thumb", n, [n](cairo_t* cr, int w, int h) {
             draw_zoomed(cr, w, h, 22, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
         });
         b.thumb(fmt("Shoe_panel_%d.png", n), "shoe thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 16, 340, 110, 490, 220, [&] { draw_shoes(cr, n); });
+            draw_zoomed(cr, w, h, 16, 310, 126, 482, 220, [&] { draw_shoes(cr, n); });
         });
     }
     const std::tuple<const char*, Icon, std::uint32_t> cats[6] = {

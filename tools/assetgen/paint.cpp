@@ -143,14 +143,30 @@ void candy_button(cairo_t* cr, int w, int h, Color base,
     gloss(cr, cx - r * 0.12, cy - r * 0.55, std::max(r, half_w * 0.8) * 0.55, r * 0.25);
 }
 
+namespace {
+
+double tile_margin(int w, int h) {
+    return std::max(3.0, std::min(w, h) * 0.05);
+}
+double tile_line(int w, int h) {
+    return std::max(2.5, std::min(w, h) * 0.03);
+}
+
+} // namespace
+
+void candy_tile_inside(cairo_t* cr, int w, int h, double radius) {
+    double m = tile_margin(w, h) + tile_line(w, h) / 2;
+    rounded_rect(cr, m, m, w - 2 * m, h - 2 * m - 2, std::max(0.0, radius - tile_line(w, h) / 2));
+}
+
 void candy_tile(cairo_t* cr, int w, int h, Color base, double radius) {
-    double m = std::max(3.0, std::min(w, h) * 0.05);
+    double m = tile_margin(w, h);
     rounded_rect(cr, m, m + 2, w - 2 * m, h - 2 * m, radius);
     cairo_set_source_rgba(cr, pal::plum.r, pal::plum.g, pal::plum.b, 0.22);
     cairo_fill(cr);
     rounded_rect(cr, m, m, w - 2 * m, h - 2 * m - 2, radius);
     fill_vgrad(cr, lighter(base, 0.55), base, m, h - m);
-    outline(cr, std::max(2.5, std::min(w, h) * 0.03));
+    outline(cr, tile_line(w, h));
     rounded_rect(cr, m * 2.2, m * 2.0, w - 4.4 * m, (h - 4 * m) * 0.35, radius * 0.7);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_fill(cr);

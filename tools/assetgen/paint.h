@@ -60,6 +60,8 @@ void candy_button(cairo_t* cr, int w, int h, Color base,
                   const std::function<void(double cx, double cy, double size)>& icon);
 // A rounded candy tile (thumbnails, tool icons).
 void candy_tile(cairo_t* cr, int w, int h, Color base, double radius);
+// The path of the inside of that tile's frame.
+void candy_tile_inside(cairo_t* cr, int w, int h, double radius);
 // Gloss highlight over a round shape.
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry);
 

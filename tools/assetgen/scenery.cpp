@@ -202,8 +202,9 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
         break;
     case Scene::dress:
         vgrad_rect(cr, 0, 0, w, h, hex(0xEADCFF), hex(0xFFD8EA));
-        floor_band(cr, w, h, 860, hex(0xF0C8E0));
-        ellipse(cr, 400, 900, 260, 50);
+        // the stage under the doll's feet, where the screens' squash and stretch put it
+        floor_band(cr, w, h, 770, hex(0xF0C8E0));
+        ellipse(cr, 396, 812, 250, 46);
         set(cr, Color{1, 1, 1, 0.5});
         cairo_fill(cr);
         curtain(cr, 0, 200, h, hex(0xFF9EC7), true);
@@ -243,7 +244,7 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
         }
-        floor_band(cr, w, h, 800, hex(0xFFE2A8));
+        floor_band(cr, w, h, 780, hex(0xFFE2A8));
         break;
     case Scene::night:
         vgrad_rect(cr, 0, 0, w, h, hex(0x3A2A70), hex(0x8A5AB8));
@@ -285,9 +286,9 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
                 outline(cr, 2);
             }
         }
-        floor_band(cr, w, h, 820, hex(0xE8C8A8));
+        floor_band(cr, w, h, 790, hex(0xE8C8A8));
         for (int i = 0; i < 12; ++i) {
-            cairo_move_to(cr, w / 2.0, 820);
+            cairo_move_to(cr, w / 2.0, 790);
             cairo_line_to(cr, -400 + i * 140, h);
             set(cr, Color{1, 1, 1, 0.3});
             cairo_set_line_width(cr, 3);
@@ -312,7 +313,7 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
             cairo_set_line_width(cr, 8);
             cairo_stroke(cr);
         }
-        floor_band(cr, w, h, 880, hex(0xFFB7D5));
+        floor_band(cr, w, h, 790, hex(0xFFB7D5));
         bokeh(cr, w, h, 91, 40, pal::white);
         break;
     }
@@ -683,7 +684,8 @@ void draw_title_girl(cairo_t* cr, int w, int h, bool blink) {
     cairo_save(cr);
     cairo_translate(cr, 0, h);
     cairo_scale(cr, 1, -1);
-    Face f{w / 2.0, h * 0.8, 0.55};
+    // the tiara's top stays inside the canvas
+    Face f{w / 2.0, h * 0.7, 0.52};
     draw_closeup(cr, f, L_ALL_FACE | L_HAIR | L_EARRING | L_NECKLACE, look, Outfit::crown_top);
     // a little tiara
     local(cr, f.x, f.y, f.s, false, [&] {
