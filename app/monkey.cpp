@@ -4,6 +4,7 @@
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
@@ -151,6 +152,7 @@ private:
     void check_screen();
     void check_counters();
     void check_dispatch();
+    void check_bursts();
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
     void down(engine::Vec2 p);
@@ -345,6 +347,7 @@ void Monkey::check_invariants() {
     check_screen();
     check_counters();
     check_dispatch();
+    check_bursts();
 }
 
 void Monkey::check_screen() {
@@ -398,6 +401,25 @@ void Monkey::check_dispatch() {
                       off_since_, now - off_since_);
         breach(what);
     }
+}
+
+// A burst removes itself once it has played out: finished ones must not pile up on a screen.
+constexpr int kMostFinishedBursts = 3;
+
+int finished_bursts(const engine::Node& node) {
+    int n = 0;
+    for (const engine::Node* child : node.children()) {
+        const auto* particles = dynamic_cast<const engine::ParticleSystem*>(child);
+        n += (particles && particles->is_finished()) + finished_bursts(*child);
+    }
+    return n;
+}
+
+void Monkey::check_bursts() {
+    const engine::Scene* scene = director().running_scene();
+    const int finished = scene ? finished_bursts(*scene) : 0;
+    if (finished > kMostFinishedBursts)
+        breach(std::to_string(finished) + " finished particle systems are still on the screen");
 }
 
 void Monkey::breach(const std::string& what) {
