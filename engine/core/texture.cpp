@@ -580,8 +580,9 @@ TextureCache::Atlas& TextureCache::atlas() {
             ox + w > full_w || oy + h > full_h)
             continue;
         // The page is a file of the asset folder, whatever path the table gives.
+        const bool named_as_page = field[0] == field[1];
         field[1] = untrusted_base_name(field[1]);
-        const bool own_line = field[0] == field[1] && x == 0 && y == 0;
+        const bool own_line = named_as_page && x == 0 && y == 0;
         if (field[1].empty() || (own_line && (w > kMaxAtlasPageSide || h > kMaxAtlasPageSide)))
             continue;
         auto [it, added] = page_index.emplace(field[1], atlas_->pages.size());

@@ -5,6 +5,7 @@
 #include "app/monkey.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
+#include "engine/log.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "screens/Description_screen.h"
@@ -289,9 +290,11 @@ TEST(Faults, TenThousandSceneChangesAndAThousandTripsToTheBackgroundKeepMemoryFl
         director.replace_scene(kScenes[i % std::size(kScenes)]());
         h.frame();
     };
-    // A first round loads every texture the screens name.
-    for (int i = 0; i < 70; ++i)
+    // A first round loads every texture the screens name and fills the sanitizer's quarantine.
+    for (int i = 0; i < 350; ++i)
         change(i);
+    // The harness keeps every trace line: that is the test's memory, not the game's.
+    engine::set_trace_sink(nullptr);
     const std::size_t before = resident_bytes();
     for (int i = 0; i < 10000; ++i)
         change(i);
@@ -304,7 +307,7 @@ TEST(Faults, TenThousandSceneChangesAndAThousandTripsToTheBackgroundKeepMemoryFl
     std::printf("resident memory: %.1f MB before, %.1f MB after (%+.1f MB)\n",
                 double(before) / (1024.0 * 1024.0), double(after) / (1024.0 * 1024.0), growth_mb);
     RecordProperty("resident_growth_kb", int(growth_mb * 1024));
-    EXPECT_LT(growth_mb, 50.0);
+    EXPECT_LT(growth_mb, 4.0);
     EXPECT_TRUE(is_game_screen(director.running_screen()));
     // The game still plays after the churn.
     h.run_scene(HelloWorld::createScene());
