@@ -136,6 +136,17 @@ constexpr struct {
     {4, "photo_view_playarea"},
 };
 
+// Presses each button where it is drawn, `seconds` apart; the photo view stays.
+void press_on_the_photo_view(Harness& h, photo_view_playarea* photo,
+                             std::initializer_list<engine::Node*> buttons, double seconds) {
+    for (engine::Node* button : buttons) {
+        const engine::Vec2 p = drawn_centre(button);
+        h.tap(p.x, p.y);
+        h.advance(seconds);
+        ASSERT_EQ(h.running<photo_view_playarea>(), photo);
+    }
+}
+
 // The photo view's camera, then both sharing buttons and the way back from its popup.
 void share_from_the_popup(Harness& h) {
     open_activity(h, 4);
@@ -144,13 +155,9 @@ void share_from_the_popup(Harness& h) {
     const engine::Rect camera = photo->camera_button->bounding_box();
     h.tap(camera.mid_x(), camera.mid_y());
     h.advance(0.5);
-    for (engine::Node* button : {static_cast<engine::Node*>(photo->facebook_button),
-                                 static_cast<engine::Node*>(photo->twitter_button)}) {
-        const engine::Vec2 p = drawn_centre(button);
-        h.tap(p.x, p.y);
-        h.advance(0.3);
-        ASSERT_EQ(h.running<photo_view_playarea>(), photo);
-    }
+    press_on_the_photo_view(h, photo, {photo->facebook_button, photo->twitter_button}, 0.3);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const engine::Vec2 p = drawn_centre(photo->level_button);
     h.tap(p.x, p.y);
     h.frame();
@@ -400,13 +407,9 @@ void append_hostile_table_lines(const fs::path& dir) {
 void change_background_and_capture(Harness& h) {
     auto* photo = h.running<photo_view_playarea>();
     ASSERT_NE(photo, nullptr);
-    for (engine::Node* button : {static_cast<engine::Node*>(photo->background_button),
-                                 static_cast<engine::Node*>(photo->camera_button)}) {
-        const engine::Vec2 p = drawn_centre(button);
-        h.tap(p.x, p.y);
-        h.advance(1.0);
-        ASSERT_EQ(h.running<photo_view_playarea>(), photo);
-    }
+    press_on_the_photo_view(h, photo, {photo->background_button, photo->camera_button}, 1.0);
+    if (::testing::Test::HasFatalFailure())
+        return;
     engine::PictureWriter::instance().wait_idle();
     EXPECT_TRUE(fs::exists(fs::path(h.writable_dir()) / "Image_Save.png"));
 }
