@@ -24,7 +24,8 @@ bool read_script(const std::string& path, std::string& out, std::string& why) {
     std::vector<std::uint8_t> bytes;
     engine::ReadError error = engine::ReadError::none;
     if (!engine::read_file(path, bytes, engine::kScriptMaxBytes, &error)) {
-        why = "cannot read the script " + engine::quote_word(path, engine::kQuotedPathChars) + ": " +
+        why = "cannot read the script " + engine::quote_word(path, engine::kQuotedPathChars) +
+              ": " +
               (error == engine::ReadError::too_large
                    ? "over " + std::to_string(engine::kScriptMaxBytes) + " bytes"
                    : std::string(engine::describe(error)));
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
 
     std::error_code missing;
     if (!std::filesystem::is_directory(options.asset_dir, missing))
-        return fail("no asset folder at " + engine::quote_word(options.asset_dir, engine::kQuotedPathChars));
+        return fail("no asset folder at " +
+                    engine::quote_word(options.asset_dir, engine::kQuotedPathChars));
     std::string script;
     if (!options.script_file.empty() && !read_script(options.script_file, script, error))
         return fail(error);
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(options.tour_dir, ec);
         if (ec)
-            return fail("cannot create " + options.tour_dir);
+            return fail("cannot create " +
+                        engine::quote_word(options.tour_dir, engine::kQuotedPathChars));
         script = tour_script();
     }
 

@@ -135,8 +135,8 @@ void SdlMixerAudio::play_music(const std::string& path, bool loop) {
     }
     // The music streams from its bytes while it plays: they stay until it is replaced.
     if (read_asset_file(path, music_bytes_, kMaxSoundFileBytes))
-        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(music_bytes_.data(), int(music_bytes_.size())),
-                                1);
+        music_ =
+            Mix_LoadMUS_RW(SDL_RWFromConstMem(music_bytes_.data(), int(music_bytes_.size())), 1);
     if (!music_) {
         report_missing(path);
         return;

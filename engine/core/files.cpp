@@ -129,7 +129,8 @@ bool read_regular_file(const std::string& path, std::vector<std::uint8_t>& out,
     ReadError why = ReadError::none;
     std::uint8_t chunk[64 * 1024];
     for (;;) {
-        const std::size_t want = head ? std::min(sizeof chunk, max_bytes - out.size()) : sizeof chunk;
+        const std::size_t want =
+            head ? std::min(sizeof chunk, max_bytes - out.size()) : sizeof chunk;
         if (want == 0)
             break;
         const ssize_t n = ::read(fd, chunk, want);
@@ -162,13 +163,12 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::siz
     return read_regular_file(path, out, max_bytes, error, 0, false);
 }
 
-bool read_asset_file(const std::string& path, std::vector<std::uint8_t>& out,
-                     std::size_t max_bytes, ReadError* error) {
+bool read_asset_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
+                     ReadError* error) {
     return read_regular_file(path, out, max_bytes, error, O_NOFOLLOW, false);
 }
 
-bool read_asset_head(const std::string& path, std::vector<std::uint8_t>& out,
-                     std::size_t bytes) {
+bool read_asset_head(const std::string& path, std::vector<std::uint8_t>& out, std::size_t bytes) {
     return read_regular_file(path, out, bytes, nullptr, O_NOFOLLOW, true);
 }
 

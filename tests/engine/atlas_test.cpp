@@ -467,8 +467,8 @@ TEST_F(AtlasTest, TableCannotReachOutOfTheFolderOrClaimHugePages) {
     velmora::test::write_text(
         assets_.file("atlas.txt"),
         // a.png on a page outside the folder (served from the page, never from outside)
-        climb + "/evil.png\t" + climb + "/evil.png\t0\t0\t64\t40\n" +
-            "a.png\t" + climb + "/evil.png\t2\t2\t20\t10\n" +
+        climb + "/evil.png\t" + climb + "/evil.png\t0\t0\t64\t40\n" + "a.png\t" + climb +
+            "/evil.png\t2\t2\t20\t10\n" +
             // a six-digit page and one bigger than its file: neither serves, neither is made
             "huge.png\thuge.png\t0\t0\t999999\t999999\n"
             "b.png\thuge.png\t26\t2\t30\t16\n"

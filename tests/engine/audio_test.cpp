@@ -64,7 +64,8 @@ TEST_F(AudioTest, TheNullBackendKeepsOnlyTheLatestCalls) {
         audio().play_effect("e" + std::to_string(i) + ".mp3");
     const std::vector<std::string> kept = backend.calls();
     ASSERT_EQ(kept.size(), NullAudio::kKeptCalls);
-    EXPECT_EQ(kept.front(), "play_effect e" + std::to_string(total - NullAudio::kKeptCalls) + ".mp3");
+    EXPECT_EQ(kept.front(),
+              "play_effect e" + std::to_string(total - NullAudio::kKeptCalls) + ".mp3");
     EXPECT_EQ(kept.back(), "play_effect e" + std::to_string(total - 1) + ".mp3");
     EXPECT_EQ(backend.call_count(), total);
 }

@@ -126,8 +126,8 @@ TEST_F(PictureWriterTest, ThePlantedTemporaryIsNeverWrittenThrough) {
             std::filesystem::create_symlink(victim, temp);
         else
             velmora::test::write_text(temp, "half a picture");
-        ASSERT_TRUE(PictureWriter::write_png_atomically(path, pattern_image(16, 16, 5), true,
-                                                        nullptr));
+        ASSERT_TRUE(
+            PictureWriter::write_png_atomically(path, pattern_image(16, 16, 5), true, nullptr));
         EXPECT_EQ(velmora::test::read_bytes(victim),
                   std::vector<std::uint8_t>({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
         EXPECT_EQ(decode_file(path).rgba, pattern_image(16, 16, 5).rgba);

@@ -281,7 +281,17 @@ TEST(Faults, ATenthOfTheAssetsDamagedLeavesEveryScreenWorking) {
 
 // --- every kind of damage -----------------------------------------------------------------
 
-enum class Damage { empty, cut, garbage, wrong_format, huge_header, folder, fifo, link_out, hostile };
+enum class Damage {
+    empty,
+    cut,
+    garbage,
+    wrong_format,
+    huge_header,
+    folder,
+    fifo,
+    link_out,
+    hostile
+};
 
 // Files the tour and the walk read: a single image, an atlas page, a particle file, the font.
 constexpr const char* kDamagedFiles[] = {"Background-1.png", "atlas-chooser-1.png",
@@ -414,11 +424,16 @@ void change_background_and_capture(Harness& h) {
     EXPECT_TRUE(fs::exists(fs::path(h.writable_dir()) / "Image_Save.png"));
 }
 
-template <class Screen> engine::Node* open_screen(Harness& h) { return h.open<Screen>(); }
+template <class Screen> engine::Node* open_screen(Harness& h) {
+    return h.open<Screen>();
+}
 constexpr engine::Node* (*kOpenScreens[])(Harness&) = {
-    &open_screen<HelloWorld>,           &open_screen<Description_screen>,
-    &open_screen<level_screen>,         &open_screen<spa_screen_playarea>,
-    &open_screen<Makeup_screen_playarea>, &open_screen<Dressup_playarea>,
+    &open_screen<HelloWorld>,
+    &open_screen<Description_screen>,
+    &open_screen<level_screen>,
+    &open_screen<spa_screen_playarea>,
+    &open_screen<Makeup_screen_playarea>,
+    &open_screen<Dressup_playarea>,
     &open_screen<photo_view_playarea>,
 };
 
@@ -486,31 +501,37 @@ TEST(Faults, EveryKindOfDamageIsReportedOnceAndTheGameGoesOn) {
         };
         // Without pixels: the tour (its pictures taken and let go), then a walk through every
         // screen, the photo view's next background and the capture.
-        expect_reports(expected, [&](Harness& h) {
-            std::string why;
-            const auto tour = engine::parse_script(tour_script(), &why);
-            ASSERT_TRUE(tour) << why;
-            engine::Driver::Hooks hooks;
-            hooks.screenshot = [](const std::string&) { return true; };
-            engine::Driver driver(std::move(hooks));
-            ASSERT_TRUE(driver.run(*tour, &why)) << why;
-            std::set<std::string> seen = walk_every_screen(h, 3);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            seen.insert("HelloWorld"); // where the tour began
-            const auto& kinds = velmora::screen_kinds();
-            EXPECT_EQ(seen, std::set<std::string>(kinds.begin(), kinds.end()));
-            open_activity(h, 4);
-            change_background_and_capture(h);
-        }, damaged_copy("without-pixels"), false);
+        expect_reports(
+            expected,
+            [&](Harness& h) {
+                std::string why;
+                const auto tour = engine::parse_script(tour_script(), &why);
+                ASSERT_TRUE(tour) << why;
+                engine::Driver::Hooks hooks;
+                hooks.screenshot = [](const std::string&) { return true; };
+                engine::Driver driver(std::move(hooks));
+                ASSERT_TRUE(driver.run(*tour, &why)) << why;
+                std::set<std::string> seen = walk_every_screen(h, 3);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                seen.insert("HelloWorld"); // where the tour began
+                const auto& kinds = velmora::screen_kinds();
+                EXPECT_EQ(seen, std::set<std::string>(kinds.begin(), kinds.end()));
+                open_activity(h, 4);
+                change_background_and_capture(h);
+            },
+            damaged_copy("without-pixels"), false);
         // With pixels (pages decoded, the capture read back): every screen once.
-        expect_reports(expected, [&](Harness& h) {
-            for (const auto& open : kOpenScreens)
-                ASSERT_TRUE(open(h)) << "a screen did not come up";
-            open_activity(h, 1); // the chooser's burst
-            ASSERT_TRUE(h.open<photo_view_playarea>());
-            change_background_and_capture(h);
-        }, damaged_copy("with-pixels"), true);
+        expect_reports(
+            expected,
+            [&](Harness& h) {
+                for (const auto& open : kOpenScreens)
+                    ASSERT_TRUE(open(h)) << "a screen did not come up";
+                open_activity(h, 1); // the chooser's burst
+                ASSERT_TRUE(h.open<photo_view_playarea>());
+                change_background_and_capture(h);
+            },
+            damaged_copy("with-pixels"), true);
         fs::remove_all(root);
     }
 }

@@ -32,7 +32,7 @@ constexpr int kHangSeconds = 60;
 
 struct ProgramRun {
     bool hung = false;
-    int status = -1; // the exit status, or 128 + the signal that ended it
+    int status = -1;    // the exit status, or 128 + the signal that ended it
     std::string output; // standard output and error together
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
@@ -46,12 +46,11 @@ struct ProgramRun {
 // Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit (512-byte
 // blocks, as the shell's ulimit -f counts them).
 ProgramRun velmora(const std::vector<std::string>& args, int file_blocks = 0) {
-    std::vector<std::string> all{"/bin/sh", "-c",
-                                 (file_blocks > 0 ? "ulimit -f " + std::to_string(file_blocks) +
-                                                        " && "
-                                                  : std::string()) +
-                                     "exec \"$0\" \"$@\"",
-                                 VELMORA_PROGRAM};
+    std::vector<std::string> all{
+        "/bin/sh", "-c",
+        (file_blocks > 0 ? "ulimit -f " + std::to_string(file_blocks) + " && " : std::string()) +
+            "exec \"$0\" \"$@\"",
+        VELMORA_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
@@ -128,22 +127,37 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
     };
     const Case cases[] = {
         {"a script of comments only runs and exits", {"--headless", "--script", comments}, 0, ""},
-        {"/dev/null", {"--headless", "--script", "/dev/null"}, 1,
+        {"/dev/null",
+         {"--headless", "--script", "/dev/null"},
+         1,
          "velmora: cannot read the script '/dev/null': not a regular file"},
-        {"/dev/zero", {"--headless", "--script", "/dev/zero"}, 1,
+        {"/dev/zero",
+         {"--headless", "--script", "/dev/zero"},
+         1,
          "velmora: cannot read the script '/dev/zero': not a regular file"},
-        {"an empty file", {"--headless", "--script", dir.file("empty.txt")}, 1,
+        {"an empty file",
+         {"--headless", "--script", dir.file("empty.txt")},
+         1,
          "velmora: the script '" + dir.file("empty.txt") + "' is empty"},
-        {"a folder", {"--headless", "--script", dir.path()}, 1,
+        {"a folder",
+         {"--headless", "--script", dir.path()},
+         1,
          "velmora: cannot read the script '" + dir.path() + "': not a regular file"},
-        {"a FIFO with no writer", {"--headless", "--script", dir.file("fifo")}, 1,
+        {"a FIFO with no writer",
+         {"--headless", "--script", dir.file("fifo")},
+         1,
          "velmora: cannot read the script '" + dir.file("fifo") + "': not a regular file"},
         {"an asset folder that is not there",
-         {"--headless", "--script", comments, "--assets", dir.file("no-such-folder")}, 1,
+         {"--headless", "--script", comments, "--assets", dir.file("no-such-folder")},
+         1,
          "velmora: no asset folder at '" + dir.file("no-such-folder") + "'"},
-        {"a long unknown command", {"--headless", "--script", dir.file("long.txt")}, 1,
+        {"a long unknown command",
+         {"--headless", "--script", dir.file("long.txt")},
+         1,
          "velmora: line 2: unknown command 'frob" + long_word.substr(0, 36) + "...'"},
-        {"a long unknown option", {"--" + long_word}, 2,
+        {"a long unknown option",
+         {"--" + long_word},
+         2,
          "velmora: unknown option '--" + long_word.substr(0, 38) + "...'"},
     };
     for (const Case& c : cases) {
@@ -191,8 +205,8 @@ TEST(HostFaults, FileSizeLimitDuringTheCaptureKeepsTheGameAndTheOldPicture) {
     fs::create_directories(limited_dir);
 
     // Without a limit the walk does write the picture.
-    const ProgramRun free = velmora({"--headless", "--trace", "--script", script, "--writable",
-                              free_dir.string()});
+    const ProgramRun free =
+        velmora({"--headless", "--trace", "--script", script, "--writable", free_dir.string()});
     ASSERT_FALSE(free.hung);
     ASSERT_EQ(free.status, 0) << free.output;
     const auto written = velmora::test::read_bytes((free_dir / "Image_Save.png").string());

@@ -38,8 +38,8 @@ const char* describe(ReadError error);
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
                ReadError* error = nullptr);
 // The same for a file of the asset folder: a link is not followed (it could lead anywhere).
-bool read_asset_file(const std::string& path, std::vector<std::uint8_t>& out,
-                     std::size_t max_bytes, ReadError* error = nullptr);
+bool read_asset_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
+                     ReadError* error = nullptr);
 // The first `bytes` bytes (or fewer) of a regular file of the asset folder, as read_asset_file.
 bool read_asset_head(const std::string& path, std::vector<std::uint8_t>& out, std::size_t bytes);
 // True when something (a file or a folder) is at `path`.
