@@ -5,6 +5,7 @@
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
@@ -154,6 +155,7 @@ private:
     void check_dispatch();
     void check_input_after_screen_change(double now);
     void check_due_tool_shown();
+    void check_bursts();
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
     void down(engine::Vec2 p);
@@ -370,6 +372,7 @@ void Monkey::check_invariants() {
     check_counters();
     check_dispatch();
     check_due_tool_shown();
+    check_bursts();
 }
 
 void Monkey::check_screen() {
@@ -472,6 +475,25 @@ void Monkey::check_due_tool_shown() {
     if (!spa->due_tool_on_shown_page())
         breach("tool " + std::to_string(spa->tool_needto_use) +
                " is due and its tray item lies off the page shown");
+}
+
+// A burst removes itself once it has played out: finished ones must not pile up on a screen.
+constexpr int kMostFinishedBursts = 3;
+
+int finished_bursts(const engine::Node& node) {
+    int n = 0;
+    for (const engine::Node* child : node.children()) {
+        const auto* particles = dynamic_cast<const engine::ParticleSystem*>(child);
+        n += (particles && particles->is_finished()) + finished_bursts(*child);
+    }
+    return n;
+}
+
+void Monkey::check_bursts() {
+    const engine::Scene* scene = director().running_scene();
+    const int finished = scene ? finished_bursts(*scene) : 0;
+    if (finished > kMostFinishedBursts)
+        breach(std::to_string(finished) + " finished particle systems are still on the screen");
 }
 
 void Monkey::breach(const std::string& what) {

@@ -7,25 +7,35 @@
 #include "desktop/options.h"
 #include "desktop/tour.h"
 #include "engine/driver.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/picture_writer.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <vector>
 
 namespace {
 
-bool read_text(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// A script is a regular file, not empty, of at most kScriptMaxBytes; false with the reason.
+bool read_script(const std::string& path, std::string& out, std::string& why) {
+    std::vector<std::uint8_t> bytes;
+    engine::ReadError error = engine::ReadError::none;
+    if (!engine::read_file(path, bytes, engine::kScriptMaxBytes, &error)) {
+        why = "cannot read the script " + engine::quote_word(path, engine::kQuotedPathChars) +
+              ": " +
+              (error == engine::ReadError::too_large
+                   ? "over " + std::to_string(engine::kScriptMaxBytes) + " bytes"
+                   : std::string(engine::describe(error)));
         return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
+    }
+    if (bytes.empty()) {
+        why = "the script " + engine::quote_word(path, engine::kQuotedPathChars) + " is empty";
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -84,14 +94,19 @@ int main(int argc, char** argv) {
         !options.monkey)
         return fail("--headless needs --script FILE, --tour DIR or --monkey SEED");
 
+    std::error_code missing;
+    if (!std::filesystem::is_directory(options.asset_dir, missing))
+        return fail("no asset folder at " +
+                    engine::quote_word(options.asset_dir, engine::kQuotedPathChars));
     std::string script;
-    if (!options.script_file.empty() && !read_text(options.script_file, script))
-        return fail("cannot read " + options.script_file);
+    if (!options.script_file.empty() && !read_script(options.script_file, script, error))
+        return fail(error);
     if (!options.tour_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.tour_dir, ec);
         if (ec)
-            return fail("cannot create " + options.tour_dir);
+            return fail("cannot create " +
+                        engine::quote_word(options.tour_dir, engine::kQuotedPathChars));
         script = tour_script();
     }
 
@@ -119,7 +134,7 @@ int main(int argc, char** argv) {
         status = fail(error);
     } else if (options.monkey) {
         status = run_monkey(host, options, print_trace);
-    } else if (!script.empty()) {
+    } else if (!options.script_file.empty() || !options.tour_dir.empty()) {
         if (!run_script(host, script, options.tour_dir, &error))
             status = fail(error);
         else if (!options.tour_dir.empty() && !write_tour_sheets(host, options.tour_dir, &error))

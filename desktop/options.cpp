@@ -1,6 +1,7 @@
 #include "desktop/options.h"
 
 #include "engine/files.h"
+#include "engine/log.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -108,7 +109,7 @@ std::optional<HostOptions> parse_host_options(int argc, const char* const* argv,
             if (!value(o.tour_dir))
                 return fail("--tour needs a folder");
         } else {
-            return fail("unknown option " + std::string(arg));
+            return fail("unknown option " + engine::quote_word(arg));
         }
     }
     if (o.render_gl && !o.headless && o.tour_dir.empty())

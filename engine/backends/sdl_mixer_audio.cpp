@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -19,6 +20,8 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 32;
 constexpr int kChunkSize = 1024;
+// Larger sound files are refused (the game's longest, the music, is a few megabytes).
+constexpr std::size_t kMaxSoundFileBytes = std::size_t(64) << 20;
 
 int to_mixer_volume(float v) {
     if (!(v > 0.0f)) // also NaN
@@ -58,6 +61,7 @@ private:
     bool open_ = false;
     bool subsystem_ = false;
     Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> music_bytes_; // the file music_ streams from
     // Null entries remember files that could not be loaded.
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_set<std::string> reported_;
@@ -109,7 +113,12 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end())
         return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // Read as a regular file of the asset folder (a FIFO there must not block the game); an
+    // effect is decoded whole, so its bytes can go at once.
+    std::vector<std::uint8_t> bytes;
+    Mix_Chunk* c = nullptr;
+    if (read_asset_file(path, bytes, kMaxSoundFileBytes))
+        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!c)
         report_missing(path);
     chunks_.emplace(path, c);
@@ -124,7 +133,10 @@ void SdlMixerAudio::play_music(const std::string& path, bool loop) {
         Mix_FreeMusic(music_);
         music_ = nullptr;
     }
-    music_ = Mix_LoadMUS(path.c_str());
+    // The music streams from its bytes while it plays: they stay until it is replaced.
+    if (read_asset_file(path, music_bytes_, kMaxSoundFileBytes))
+        music_ =
+            Mix_LoadMUS_RW(SDL_RWFromConstMem(music_bytes_.data(), int(music_bytes_.size())), 1);
     if (!music_) {
         report_missing(path);
         return;

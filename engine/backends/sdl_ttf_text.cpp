@@ -1,5 +1,6 @@
 #include "sdl_ttf_text.h"
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 #include <SDL2/SDL.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -16,6 +18,7 @@ namespace {
 // Point sizes outside this range are clamped: a huge size would make a huge surface.
 constexpr int kMinPoints = 1;
 constexpr int kMaxPoints = 512;
+constexpr std::size_t kMaxFontFileBytes = std::size_t(32) << 20;
 
 class SdlTtfText final : public TextRasterizer {
 public:
@@ -33,6 +36,7 @@ private:
     TTF_Font* font(const std::string& path, int points);
     // Null fonts are remembered too: a missing file is not looked for again.
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::vector<std::uint8_t>> font_bytes_; // by path, read once
 };
 
 TTF_Font* SdlTtfText::font(const std::string& path, int points) {
@@ -40,7 +44,19 @@ TTF_Font* SdlTtfText::font(const std::string& path, int points) {
     auto it = fonts_.find(key);
     if (it != fonts_.end())
         return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), points);
+    // Read as a regular file of the asset folder (a FIFO there must not block the game). A
+    // font reads its bytes as it renders: they stay as long as its sizes do.
+    auto bytes = font_bytes_.find(path);
+    if (bytes == font_bytes_.end()) {
+        std::vector<std::uint8_t> read;
+        if (!read_asset_file(path, read, kMaxFontFileBytes))
+            read.clear();
+        bytes = font_bytes_.emplace(path, std::move(read)).first;
+    }
+    TTF_Font* f = nullptr;
+    if (!bytes->second.empty())
+        f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1,
+                           points);
     fonts_.emplace(key, f);
     return f;
 }

@@ -26,38 +26,49 @@ std::string volume_line(const char* what, float v) {
 
 } // namespace
 
+void NullAudio::record(std::string line) {
+    ++call_count_;
+    kept_.push_back(std::move(line));
+    if (kept_.size() > kKeptCalls)
+        kept_.pop_front();
+}
+
+std::vector<std::string> NullAudio::calls() const {
+    return {kept_.begin(), kept_.end()};
+}
+
 void NullAudio::play_music(const std::string& path, bool loop) {
-    calls.push_back(with_loop("play_music " + base_name(path), loop));
+    record(with_loop("play_music " + base_name(path), loop));
 }
 void NullAudio::stop_music() {
-    calls.push_back("stop_music");
+    record("stop_music");
 }
 void NullAudio::pause_music() {
-    calls.push_back("pause_music");
+    record("pause_music");
 }
 void NullAudio::resume_music() {
-    calls.push_back("resume_music");
+    record("resume_music");
 }
 unsigned NullAudio::play_effect(const std::string& path, bool loop) {
-    calls.push_back(with_loop("play_effect " + base_name(path), loop));
+    record(with_loop("play_effect " + base_name(path), loop));
     return next_id_++;
 }
 void NullAudio::stop_effect(unsigned id) {
-    calls.push_back("stop_effect " + std::to_string(id));
+    record("stop_effect " + std::to_string(id));
 }
 void NullAudio::stop_all_effects() {
-    calls.push_back("stop_all_effects");
+    record("stop_all_effects");
 }
 void NullAudio::set_music_volume(float v) {
     music_volume = v;
-    calls.push_back(volume_line("set_music_volume", v));
+    record(volume_line("set_music_volume", v));
 }
 void NullAudio::set_effects_volume(float v) {
     effects_volume = v;
-    calls.push_back(volume_line("set_effects_volume", v));
+    record(volume_line("set_effects_volume", v));
 }
 void NullAudio::preload_effect(const std::string& path) {
-    calls.push_back("preload_effect " + base_name(path));
+    record("preload_effect " + base_name(path));
 }
 
 AudioEngine& AudioEngine::instance() {

@@ -1,6 +1,7 @@
 #include "engine/driver.h"
 
 #include "engine/director.h"
+#include "engine/log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,8 +136,8 @@ bool Driver::run(const std::vector<ScriptCommand>& commands, std::string* error)
         case Op::screenshot:
             if (!hooks_.screenshot || !hooks_.screenshot(c.file)) {
                 if (error)
-                    *error =
-                        "line " + std::to_string(c.line) + ": screenshot " + c.file + " failed";
+                    *error = "line " + std::to_string(c.line) + ": screenshot " +
+                             quote_word(c.file, kQuotedPathChars) + " failed";
                 return false;
             }
             break;

@@ -1,9 +1,15 @@
 #include "engine/files.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -52,14 +58,19 @@ std::string asset_path(const std::string& name) {
     return join(asset_dir(), name);
 }
 
-std::string untrusted_asset_path(const std::string& name) {
+std::string untrusted_base_name(const std::string& name) {
     if (name.find('\0') != std::string::npos)
         return {};
     const std::size_t cut = name.find_last_of("/\\");
-    const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (base.empty() || base == "." || base == "..")
+    std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
+    if (base == "." || base == "..")
         return {};
-    return asset_path(base);
+    return base;
+}
+
+std::string untrusted_asset_path(const std::string& name) {
+    const std::string base = untrusted_base_name(name);
+    return base.empty() ? std::string() : asset_path(base);
 }
 
 void set_writable_dir(const std::string& dir) {
@@ -74,33 +85,91 @@ const std::string& writable_dir() {
     return dir;
 }
 
-bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes) {
+const char* describe(ReadError error) {
+    switch (error) {
+    case ReadError::none:
+        return "read";
+    case ReadError::missing:
+        return "no such file";
+    case ReadError::not_regular:
+        return "not a regular file";
+    case ReadError::too_large:
+        return "too large";
+    case ReadError::unreadable:
+        return "unreadable";
+    }
+    return "unreadable";
+}
+
+namespace {
+
+// Reads a regular file whole, or only its first `max_bytes` when `head`.
+bool read_regular_file(const std::string& path, std::vector<std::uint8_t>& out,
+                       std::size_t max_bytes, ReadError* error, int extra_flags, bool head) {
     out.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    auto fail = [&](ReadError why) {
+        out.clear();
+        if (error)
+            *error = why;
         return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    // Read in chunks rather than trusting a reported size: pipes and growing files have none.
+    };
+    // Non-blocking, so a FIFO or a device opens at once; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extra_flags);
+    if (fd < 0 && errno == ELOOP)
+        return fail(ReadError::not_regular);
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? ReadError::missing
+                                                        : ReadError::unreadable);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(ReadError::not_regular);
+    }
+    // Read in chunks rather than trusting the reported size: a file may grow while it is read.
+    ReadError why = ReadError::none;
     std::uint8_t chunk[64 * 1024];
-    bool ok = true;
     for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        const std::size_t want =
+            head ? std::min(sizeof chunk, max_bytes - out.size()) : sizeof chunk;
+        if (want == 0)
+            break;
+        const ssize_t n = ::read(fd, chunk, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = ReadError::unreadable;
+            break;
+        }
         if (n == 0)
             break;
-        if (out.size() + n > max_bytes) {
-            ok = false;
+        if (out.size() + std::size_t(n) > max_bytes) {
+            why = ReadError::too_large;
             break;
         }
         out.insert(out.end(), chunk, chunk + n);
     }
-    if (std::ferror(f))
-        ok = false;
-    std::fclose(f);
-    if (!ok)
-        out.clear();
-    return ok;
+    ::close(fd);
+    if (why != ReadError::none)
+        return fail(why);
+    if (error)
+        *error = ReadError::none;
+    return true;
+}
+
+} // namespace
+
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
+               ReadError* error) {
+    return read_regular_file(path, out, max_bytes, error, 0, false);
+}
+
+bool read_asset_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
+                     ReadError* error) {
+    return read_regular_file(path, out, max_bytes, error, O_NOFOLLOW, false);
+}
+
+bool read_asset_head(const std::string& path, std::vector<std::uint8_t>& out, std::size_t bytes) {
+    return read_regular_file(path, out, bytes, nullptr, O_NOFOLLOW, true);
 }
 
 bool file_exists(const std::string& path) {

@@ -61,7 +61,7 @@ void Label::render() {
     Image image;
     if (!raster->render(asset_path(font_), font_size_, text_, image) || image.empty()) {
         static std::set<std::string> reported;
-        if (reported.insert(font_).second)
+        if (reported.insert(asset_path(font_)).second)
             log("missing font: %s", font_.c_str());
         set_content_size({});
         return;

@@ -85,6 +85,17 @@ void trace(const std::string& body) {
         trace_sink()(line);
 }
 
+std::string quote_word(std::string_view word, std::size_t max_chars) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < word.size() && i < max_chars; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : char(c);
+    }
+    if (word.size() > max_chars)
+        out += "...";
+    return out + "'";
+}
+
 void set_trace_sink(std::function<void(const std::string& line)> sink) {
     std::lock_guard<std::recursive_mutex> lock(log_mutex());
     g_tracing.store(bool(sink), std::memory_order_release);

@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -162,13 +165,7 @@ public:
             return fail("textureFileName is not a string");
         // The name comes from the file: keep only its last component, looked up in the
         // asset folder, whatever folders it names.
-        if (untrusted_asset_path(v->text).empty())
-            return true;
-        const std::size_t slash = v->text.find_last_of("/\\");
-        std::string base = slash == std::string::npos ? v->text : v->text.substr(slash + 1);
-        if (base == "." || base == "..")
-            base.clear();
-        c.texture_file = std::move(base);
+        c.texture_file = untrusted_base_name(v->text);
         return true;
     }
 
@@ -195,9 +192,11 @@ public:
             image_bytes = std::move(bytes);
         }
         std::string why;
+        auto image = std::make_shared<Image>();
         if (!decode_image(reinterpret_cast<const std::uint8_t*>(image_bytes.data()),
-                          image_bytes.size(), c.embedded_texture, &why))
+                          image_bytes.size(), *image, &why))
             return fail("textureImageData: " + why);
+        c.embedded_texture = std::move(image);
         return true;
     }
 
@@ -278,27 +277,96 @@ bool first_report(const std::string& path) {
     return reported.insert(path).second;
 }
 
+// What identifies one version of a file: a file written again is read again.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changed_ns = 0, modified_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stamp_of(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_ctim), ns(st.st_mtim)};
+}
+
+// Each particle file read and parsed once (while it stays the same), like a texture: a burst
+// on every tap must not parse its file again. A bad file is remembered with its reason.
+struct ParsedFile {
+    FileStamp stamp;
+    std::shared_ptr<const ParticleConfig> config; // null: the file is bad
+    std::string why;
+};
+
+std::map<std::string, ParsedFile>& parsed_files() {
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
+
+std::size_t g_files_parsed = 0;
+// Live particles of every system, for the cap on all of them together.
+std::size_t g_live_particles = 0;
+
+const ParsedFile& parse_file(const std::string& path, const FileStamp& stamp) {
+    ParsedFile& entry = parsed_files()[path];
+    if (entry.stamp == stamp && (entry.config || !entry.why.empty()))
+        return entry;
+    entry = ParsedFile{stamp, nullptr, {}};
+    ++g_files_parsed;
+    std::vector<std::uint8_t> bytes;
+    ReadError error = ReadError::none;
+    if (!read_asset_file(path, bytes, kPlistMaxBytes, &error)) {
+        entry.why = error == ReadError::too_large
+                        ? "over " + std::to_string(kPlistMaxBytes) + " bytes"
+                        : std::string(describe(error));
+        return entry;
+    }
+    std::optional<PlistValue> root = parse_plist(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &entry.why);
+    std::optional<ParticleConfig> config;
+    if (root)
+        config = parse_particle_config(*root, &entry.why);
+    if (config)
+        entry.config = std::make_shared<const ParticleConfig>(std::move(*config));
+    else if (entry.why.empty())
+        entry.why = "unreadable";
+    return entry;
+}
+
 } // namespace
+
+std::size_t ParticleSystem::files_parsed() {
+    return g_files_parsed;
+}
+
+void ParticleSystem::clear_file_cache() {
+    parsed_files().clear();
+}
+
+std::size_t ParticleSystem::live_particles() {
+    return g_live_particles;
+}
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_file) {
     const std::string path = asset_path(plist_file);
-    if (!file_exists(path)) {
+    const std::optional<FileStamp> stamp = stamp_of(path);
+    if (!stamp) {
         if (first_report(path))
             log("missing asset: %s", plist_file.c_str());
         return nullptr;
     }
-    std::string why;
-    std::optional<PlistValue> root = load_plist(path, &why);
-    std::optional<ParticleConfig> config;
-    if (root)
-        config = parse_particle_config(*root, &why);
-    if (!config) {
+    const ParsedFile& parsed = parse_file(path, *stamp);
+    if (!parsed.config) {
         if (first_report(path))
-            log("bad particle file: %s: %s", plist_file.c_str(), why.c_str());
+            log("bad particle file: %s: %s", plist_file.c_str(), parsed.why.c_str());
         return nullptr;
     }
-    auto system = create(*config, plist_file);
-    system->set_position(config->source_position);
+    auto system = create(*parsed.config, plist_file);
+    system->set_position(parsed.config->source_position);
     return system;
 }
 
@@ -308,18 +376,25 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     system->config_ = config;
     system->config_.max_particles = std::clamp(config.max_particles, 1, kMaxParticles);
     system->file_ = std::move(name);
+    // A burst (emission with an end) goes once its last particle has.
+    system->auto_remove_ = config.duration >= 0;
     TextureCache& cache = Director::instance().texture_cache();
     const std::string& file = system->config_.texture_file;
-    const Image& embedded = system->config_.embedded_texture;
-    if (!file.empty() && (embedded.empty() || file_exists(asset_path(file))))
+    const std::shared_ptr<const Image>& embedded = system->config_.embedded_texture;
+    const bool has_embedded = embedded && !embedded->empty();
+    if (!file.empty() && (!has_embedded || file_exists(asset_path(file))))
         system->texture_ = cache.get(file);
-    else if (!embedded.empty())
-        system->texture_ = cache.from_image(system->file_, embedded);
+    else if (has_embedded)
+        system->texture_ = cache.from_image(system->file_, *embedded);
     // Our pictures are not premultiplied: premultiplied blending would brighten the edges.
     if (system->config_.blend == BlendFunc{kGlOne, kGlOneMinusSrcAlpha})
         system->config_.blend = BlendFunc::normal();
     system->particles_.reserve(std::size_t(system->config_.max_particles));
     return system;
+}
+
+ParticleSystem::~ParticleSystem() {
+    g_live_particles -= particles_.size();
 }
 
 void ParticleSystem::on_enter() {
@@ -336,6 +411,7 @@ void ParticleSystem::reset_system() {
     active_ = true;
     elapsed_ = 0;
     emit_counter_ = 0;
+    g_live_particles -= particles_.size();
     particles_.clear();
 }
 
@@ -399,6 +475,7 @@ void ParticleSystem::emit_one() {
         p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
     particles_.push_back(p);
+    ++g_live_particles;
 }
 
 void ParticleSystem::update(float dt) {
@@ -412,16 +489,21 @@ void ParticleSystem::update(float dt) {
 
     if (active_) {
         const float life = std::max(config_.life, 1e-3f);
-        const float interval = life / float(config_.max_particles);
+        // Short lives would otherwise mean thousands of births a frame.
+        const float interval =
+            std::max(life / float(config_.max_particles), 1.0f / kMaxEmittedPerSecond);
         const auto capacity = std::size_t(config_.max_particles);
-        if (particles_.size() < capacity)
+        auto room = [&] {
+            return particles_.size() < capacity && g_live_particles < kMaxLiveParticles;
+        };
+        if (room())
             emit_counter_ += dt;
-        while (particles_.size() < capacity && emit_counter_ > interval) {
+        while (room() && emit_counter_ > interval) {
             emit_one();
             emit_counter_ -= interval;
         }
         // A full system keeps no backlog: bursts resume at the normal rate.
-        if (particles_.size() >= capacity)
+        if (!room())
             emit_counter_ = std::min(emit_counter_, interval);
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ > config_.duration)
@@ -435,6 +517,7 @@ void ParticleSystem::update(float dt) {
         if (p.life <= 0) {
             p = particles_.back();
             particles_.pop_back();
+            --g_live_particles;
             continue;
         }
         if (gravity_mode) {

@@ -148,12 +148,22 @@ bool PictureWriter::write_png_atomically(const std::string& path, const Image& i
         return false;
     }
 
+    // Past the file-size limit the kernel would end the whole game with SIGXFSZ; ignored, the
+    // write fails with EFBIG instead, which is logged and leaves the old picture in place.
+    static const bool ignores_size_signal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignores_size_signal;
+
     remove_stale_temporaries(folder, name);
 
     // Written beside the target and renamed over it: a reader sees the old file or the new
     // one, never a part of either.
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh and never through a link: whatever stands at the name (a leftover of ours, or
+    // a planted link) is removed, not written through.
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), kCreate, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = ::open(temp.c_str(), kCreate, 0644);
     if (fd < 0) {
         log("could not save %s: %s", name.c_str(), std::strerror(errno));
         return false;

@@ -342,11 +342,12 @@ std::optional<PlistValue> parse_plist(std::string_view document, std::string* er
 
 std::optional<PlistValue> load_plist(const std::string& path, std::string* error) {
     std::vector<std::uint8_t> bytes;
-    if (!read_file(path, bytes, kPlistMaxBytes)) {
+    ReadError why = ReadError::none;
+    if (!read_file(path, bytes, kPlistMaxBytes, &why)) {
         if (error)
-            *error = file_exists(path)
-                         ? "unreadable or over " + std::to_string(kPlistMaxBytes) + " bytes"
-                         : "no such file";
+            *error = why == ReadError::too_large
+                         ? "over " + std::to_string(kPlistMaxBytes) + " bytes"
+                         : std::string(describe(why));
         return std::nullopt;
     }
     return parse_plist(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

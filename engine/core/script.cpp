@@ -1,5 +1,7 @@
 #include "engine/driver.h"
 
+#include "engine/log.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -71,7 +73,7 @@ bool parse_line(std::string_view line, ScriptCommand& cmd, std::string& why) {
             return false;
         }
         if (words[1] != "back") {
-            why = "unknown key '" + std::string(words[1]) + "'";
+            why = "unknown key " + quote_word(words[1]);
             return false;
         }
         cmd.op = Op::key_back;
@@ -99,7 +101,7 @@ bool parse_line(std::string_view line, ScriptCommand& cmd, std::string& why) {
         float v[5] = {};
         for (int i = 0; i < s.numbers; ++i) {
             if (!to_number(words[std::size_t(i) + 1], v[i])) {
-                why = "not a finite number: '" + std::string(words[std::size_t(i) + 1]) + "'";
+                why = "not a finite number: " + quote_word(words[std::size_t(i) + 1]);
                 return false;
             }
         }
@@ -122,7 +124,7 @@ bool parse_line(std::string_view line, ScriptCommand& cmd, std::string& why) {
         }
         return true;
     }
-    why = "unknown command '" + std::string(name) + "'";
+    why = "unknown command " + quote_word(name);
     return false;
 }
 

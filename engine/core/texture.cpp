@@ -203,7 +203,7 @@ struct TextureCache::Atlas {
     bool decode_page(const Page& page, const std::function<bool(Band&&)>& done) const {
         std::vector<std::uint8_t> bytes;
         if (page.width <= 0 || page.height <= 0 ||
-            !read_file(base + page.file, bytes, kMaxImageFileBytes))
+            !read_asset_file(base + page.file, bytes, kMaxImageFileBytes))
             return false;
         int w = 0, h = 0;
         if (!read_image_size(bytes.data(), bytes.size(), w, h) || w != page.width ||
@@ -482,9 +482,20 @@ bool page_looks_whole(const std::string& file, int width, int height) {
     std::vector<std::uint8_t> bytes;
     int w = 0, h = 0;
     static const char kEnd[] = "IEND";
-    return read_file(asset_path(file), bytes, kMaxImageFileBytes) &&
+    return read_asset_file(asset_path(file), bytes, kMaxImageFileBytes) &&
            read_image_size(bytes.data(), bytes.size(), w, h) && w == width && h == height &&
            bytes.size() >= 12 && std::memcmp(&bytes[bytes.size() - 8], kEnd, 4) == 0;
+}
+
+// Enough of a file for its picture's header.
+constexpr std::size_t kImageHeaderBytes = 4096;
+
+// Whether the file begins as a picture of this size (its header alone is read).
+bool page_header_matches(const std::string& file, int width, int height) {
+    std::vector<std::uint8_t> head;
+    int w = 0, h = 0;
+    return read_asset_head(asset_path(file), head, kImageHeaderBytes) &&
+           read_image_size(head.data(), head.size(), w, h) && w == width && h == height;
 }
 
 constexpr char kWhiteName[] = "(white)";
@@ -542,7 +553,7 @@ TextureCache::Atlas& TextureCache::atlas() {
     atlas_->base = asset_path("");
     atlas_->kept_bytes = kept_bytes_;
     std::vector<std::uint8_t> bytes;
-    if (!read_file(asset_path("atlas.txt"), bytes, kMaxImageFileBytes))
+    if (!read_asset_file(asset_path("atlas.txt"), bytes, kMaxImageFileBytes))
         return *atlas_;
     // Only whole lines count: a cut table must not end in a cut number.
     std::string text(bytes.begin(), bytes.end());
@@ -568,6 +579,12 @@ TextureCache::Atlas& TextureCache::atlas() {
         if (!numbers || field[0].empty() || field[1].empty() || w == 0 || h == 0 ||
             ox + w > full_w || oy + h > full_h)
             continue;
+        // The page is a file of the asset folder, whatever path the table gives.
+        const bool named_as_page = field[0] == field[1];
+        field[1] = untrusted_base_name(field[1]);
+        const bool own_line = named_as_page && x == 0 && y == 0;
+        if (field[1].empty() || (own_line && (w > kMaxAtlasPageSide || h > kMaxAtlasPageSide)))
+            continue;
         auto [it, added] = page_index.emplace(field[1], atlas_->pages.size());
         if (added) {
             atlas_->pages.emplace_back();
@@ -575,7 +592,7 @@ TextureCache::Atlas& TextureCache::atlas() {
         }
         Atlas::Page& page = atlas_->pages[it->second];
         const Rect rect{float(x), float(y), float(w), float(h)};
-        if (field[0] == field[1] && x == 0 && y == 0) {
+        if (own_line) {
             page.width = w;
             page.height = h;
         } else if (field[0] == kWhiteName) {
@@ -590,8 +607,16 @@ TextureCache::Atlas& TextureCache::atlas() {
     auto off_page = [&](const Rect& r, const Atlas::Page& page) {
         return r.max_x() > float(page.width) || r.max_y() > float(page.height);
     };
-    for (Atlas::Page& page : atlas_->pages)
+    for (Atlas::Page& page : atlas_->pages) {
         page.has_white = page.has_white && !off_page(page.white, page);
+        // A page whose file does not start as a picture of the table's size serves nothing:
+        // the table alone must not make the game set aside room for a page.
+        if (page.width > 0 && !page_header_matches(page.file, page.width, page.height)) {
+            log("missing asset: %s", page.file.c_str());
+            page.broken = true;
+            page.width = page.height = 0;
+        }
+    }
     for (auto it = atlas_->frames.begin(); it != atlas_->frames.end();) {
         auto& on = it->second;
         std::erase_if(on, [&](const Atlas::Frame& f) {
@@ -809,7 +834,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     Image image;
     // Decoding in full (not just the header) means a truncated file is caught here, and the
     // size is known whichever renderer runs.
-    if (!file.empty() && read_file(asset_path(file), bytes, kMaxImageFileBytes) &&
+    if (!file.empty() && read_asset_file(asset_path(file), bytes, kMaxImageFileBytes) &&
         decode_image(bytes.data(), bytes.size(), image)) {
         auto texture = upload(file, image);
         textures_.emplace(file, texture);

@@ -455,6 +455,41 @@ TEST_F(AtlasTest, UnreadableTableLinesFallBackToSingleFiles) {
     EXPECT_TRUE(lines_.empty());
 }
 
+// The table is a file like any other: its page names cannot leave the asset folder, and its
+// numbers alone cannot make the game set aside room for a page.
+TEST_F(AtlasTest, TableCannotReachOutOfTheFolderOrClaimHugePages) {
+    RecordingRenderer& renderer = use_renderer(true);
+    velmora::test::TempFolder outside;
+    const engine::Image planted = velmora::test::pattern_image(kPageW, kPageH, 99);
+    const auto planted_png = velmora::test::png_of(planted);
+    velmora::test::write_bytes(outside.file("evil.png"), planted_png.data(), planted_png.size());
+    const std::string climb = "../" + std::filesystem::path(outside.path()).filename().string();
+    velmora::test::write_text(
+        assets_.file("atlas.txt"),
+        // a.png on a page outside the folder (served from the page, never from outside)
+        climb + "/evil.png\t" + climb + "/evil.png\t0\t0\t64\t40\n" + "a.png\t" + climb +
+            "/evil.png\t2\t2\t20\t10\n" +
+            // a six-digit page and one bigger than its file: neither serves, neither is made
+            "huge.png\thuge.png\t0\t0\t999999\t999999\n"
+            "b.png\thuge.png\t26\t2\t30\t16\n"
+            "page.png\tpage.png\t0\t0\t4000\t4000\n"
+            "c.png\tpage.png\t2\t2\t12\t12\n");
+    cache().set_shared_slot_bytes(0); // every page would share one texture
+    EXPECT_EQ(cache().get("a.png")->size(), engine::Size(20, 10));
+    EXPECT_EQ(cache().get("b.png")->size(), engine::Size(30, 16));
+    EXPECT_EQ(cache().get("c.png")->size(), engine::Size(12, 12));
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        EXPECT_EQ(cache().atlas_page(name), "") << name;
+    for (const engine::Image& up : renderer.uploads) {
+        EXPECT_LE(up.width, kPageW);
+        EXPECT_LE(up.height, kPageH);
+        EXPECT_NE(up.rgba, planted.rgba) << "a picture from outside the folder went up";
+    }
+    EXPECT_EQ(missing_lines("evil.png"), 1);
+    EXPECT_EQ(missing_lines("page.png"), 1);
+    EXPECT_EQ(lines_.size(), 2u);
+}
+
 TEST_F(AtlasTest, NameOnSeveralPagesComesFromThePageOfTheScreenBeingBuilt) {
     use_renderer(false);
     write_png("other.png", page_with(b_, a_));

@@ -37,7 +37,7 @@ TEST_F(AudioTest, TracesAndForwardsEveryCall) {
               (std::vector<std::string>{"music music/tune.mp3 loop", "sound click.mp3",
                                         "sound loop.wav loop", "music-volume 0.50",
                                         "effects-volume 0.25", "stop-effects", "resume-music"}));
-    EXPECT_EQ(backend.calls,
+    EXPECT_EQ(backend.calls(),
               (std::vector<std::string>{"play_music tune.mp3 loop", "play_effect click.mp3",
                                         "play_effect loop.wav loop", "set_music_volume 0.50",
                                         "set_effects_volume 0.25", "stop_all_effects",
@@ -53,6 +53,19 @@ TEST_F(AudioTest, EffectsGetDistinctIdsAndNullRestoresTheBuiltInBackend) {
     EXPECT_NE(a, b);
     audio().set_backend(nullptr);
     audio().play_effect("c.mp3");
-    EXPECT_EQ(backend.calls.size(), 2u);
+    EXPECT_EQ(backend.calls().size(), 2u);
     EXPECT_EQ(bodies().back(), "sound c.mp3") << "traced whichever backend plays";
+}
+
+// A headless run makes millions of calls: only the most recent are kept, every one is counted.
+TEST_F(AudioTest, TheNullBackendKeepsOnlyTheLatestCalls) {
+    const std::size_t total = NullAudio::kKeptCalls * 40 + 3;
+    for (std::size_t i = 0; i < total; ++i)
+        audio().play_effect("e" + std::to_string(i) + ".mp3");
+    const std::vector<std::string> kept = backend.calls();
+    ASSERT_EQ(kept.size(), NullAudio::kKeptCalls);
+    EXPECT_EQ(kept.front(),
+              "play_effect e" + std::to_string(total - NullAudio::kKeptCalls) + ".mp3");
+    EXPECT_EQ(kept.back(), "play_effect e" + std::to_string(total - 1) + ".mp3");
+    EXPECT_EQ(backend.call_count(), total);
 }

@@ -126,7 +126,7 @@ TEST_F(DriverTest, ScriptRunsThroughTheDriver) {
 
     Driver no_shots;
     EXPECT_FALSE(no_shots.run(*parse_script("screenshot a.png", nullptr), &error));
-    EXPECT_EQ(error, "line 1: screenshot a.png failed");
+    EXPECT_EQ(error, "line 1: screenshot 'a.png' failed");
 }
 
 TEST(Script, MalformedLinesNameTheirLine) {

@@ -178,8 +178,9 @@ TEST_F(ParticlesTest, EmbeddedImageIsInflatedAndUsed) {
                   {"textureFileName", text("not_shipped.png")}}),
             nullptr);
         ASSERT_TRUE(config);
-        EXPECT_EQ(config->embedded_texture.width, 12);
-        EXPECT_EQ(config->embedded_texture.height, 9);
+        ASSERT_TRUE(config->embedded_texture);
+        EXPECT_EQ(config->embedded_texture->width, 12);
+        EXPECT_EQ(config->embedded_texture->height, 9);
         auto system = ParticleSystem::create(*config, "embedded.plist");
         ASSERT_TRUE(system->texture());
         EXPECT_EQ(system->texture()->size(), engine::Size(12, 9));
@@ -372,8 +373,12 @@ TEST_F(ParticlesTest, FinishedSystemDrawsNothingAndRemovesItself) {
     config.life = 0.25f;
     config.duration = 0.1f;
     auto scene = engine::Scene::create();
+    // A burst goes by itself; a system that emits forever stays when stopped.
     auto* system = scene->add_child(ParticleSystem::create(config, "burst"));
-    system->set_auto_remove_on_finish(true);
+    ParticleConfig endless = config;
+    endless.duration = -1;
+    auto* stopped = scene->add_child(ParticleSystem::create(endless, "endless"));
+    stopped->stop_system();
     engine::Scene* running = scene.get();
     Director::instance().run_with_scene(std::move(scene));
     Director::instance().main_loop(kFrame);
@@ -382,9 +387,62 @@ TEST_F(ParticlesTest, FinishedSystemDrawsNothingAndRemovesItself) {
     for (int frame = 0; frame < 10; ++frame)
         Director::instance().main_loop(kFrame);
     EXPECT_FALSE(system->is_active()) << "stopped after its duration";
-    for (int frame = 0; frame < 30 && running->child_count() > 0; ++frame)
+    for (int frame = 0; frame < 30 && running->child_count() > 1; ++frame)
         Director::instance().main_loop(kFrame);
-    EXPECT_EQ(running->child_count(), 0u);
+    ASSERT_EQ(running->child_count(), 1u);
+    EXPECT_EQ(running->children().front(), stopped);
+    EXPECT_TRUE(stopped->is_finished());
+}
+
+// A burst on every tap must not read its file again: one parse while the file stays the same.
+TEST_F(ParticlesTest, AFileIsParsedOnceWhileItStaysTheSame) {
+    velmora::test::write_text(assets_.file("burst.plist"),
+                              engine::write_plist(dict({{"maxParticles", real(30)}})));
+    velmora::test::write_text(assets_.file("broken.plist"), "<plist><dict>");
+    const std::size_t before = ParticleSystem::files_parsed();
+    for (int tap = 0; tap < 50; ++tap) {
+        ASSERT_TRUE(ParticleSystem::create("burst.plist"));
+        ASSERT_FALSE(ParticleSystem::create("broken.plist"));
+    }
+    EXPECT_EQ(ParticleSystem::files_parsed(), before + 2);
+    // Written again (another size): read again, and the new description is the one used.
+    velmora::test::write_text(assets_.file("burst.plist"),
+                              engine::write_plist(dict({{"maxParticles", real(7)}})));
+    auto changed = ParticleSystem::create("burst.plist");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->config().max_particles, 7);
+    EXPECT_EQ(ParticleSystem::files_parsed(), before + 3);
+    EXPECT_EQ(lines_.size(), 1u) << "the broken file is reported once";
+}
+
+// Tiny lives with many particles would be thousands of births a frame, forever; and many
+// systems together would hold more than a screen can draw.
+TEST_F(ParticlesTest, BirthsAndLiveParticlesAreCapped) {
+    ParticleConfig config;
+    config.max_particles = engine::kMaxParticles;
+    config.life = 0.1f; // asks for 20,000 a second
+    auto fast = ParticleSystem::create(config, "fast");
+    run(*fast, 1.0f);
+    const float live_at_cap = engine::kMaxEmittedPerSecond * config.life;
+    EXPECT_LE(fast->particle_count(), int(live_at_cap + engine::kMaxEmittedPerSecond / 60 + 1));
+    EXPECT_GT(fast->particle_count(), int(live_at_cap / 2));
+    fast.reset();
+    EXPECT_EQ(ParticleSystem::live_particles(), 0u);
+
+    config.life = 1; // each fills to its cap in a second
+    std::vector<std::unique_ptr<ParticleSystem>> many;
+    for (int i = 0; i < 6; ++i)
+        many.push_back(ParticleSystem::create(config, "many"));
+    for (int frame = 0; frame < 120; ++frame)
+        for (auto& system : many)
+            system->update(kFrame);
+    std::size_t total = 0;
+    for (auto& system : many)
+        total += std::size_t(system->particle_count());
+    EXPECT_EQ(total, engine::kMaxLiveParticles);
+    EXPECT_EQ(ParticleSystem::live_particles(), total);
+    many.pop_back();
+    EXPECT_LT(ParticleSystem::live_particles(), engine::kMaxLiveParticles);
 }
 
 TEST_F(ParticlesTest, FinishedSystemWithoutAutoRemoveStaysAndCostsNothing) {
@@ -392,6 +450,7 @@ TEST_F(ParticlesTest, FinishedSystemWithoutAutoRemoveStaysAndCostsNothing) {
     config.life = 0.1f;
     config.duration = 0.05f;
     auto system = ParticleSystem::create(config, "burst");
+    system->set_auto_remove_on_finish(false);
     run(*system, 0.5f);
     EXPECT_TRUE(system->is_finished());
     EXPECT_EQ(drawn(*system).quad_count(), 0u);

@@ -108,6 +108,35 @@ TEST_F(PictureWriterTest, AFailedWriteKeepsTheOldFileAndLogsOnce) {
         EXPECT_EQ(line.rfind("could not save Image_Save.png: ", 0), 0u) << line;
 }
 
+// Whatever stands at the temporary's name (a link planted towards another file, a leftover of
+// an earlier write) is replaced, never written through.
+TEST_F(PictureWriterTest, ThePlantedTemporaryIsNeverWrittenThrough) {
+    const std::string path = folder_.file("Image_Save.png");
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    const std::string victim = folder_.file("victim.txt");
+    struct Plant {
+        const char* what;
+        bool link;
+    };
+    for (const Plant& plant : {Plant{"a link to another file", true}, Plant{"a leftover", false}}) {
+        SCOPED_TRACE(plant.what);
+        velmora::test::write_text(victim, "precious");
+        std::filesystem::remove(temp);
+        if (plant.link)
+            std::filesystem::create_symlink(victim, temp);
+        else
+            velmora::test::write_text(temp, "half a picture");
+        ASSERT_TRUE(
+            PictureWriter::write_png_atomically(path, pattern_image(16, 16, 5), true, nullptr));
+        EXPECT_EQ(velmora::test::read_bytes(victim),
+                  std::vector<std::uint8_t>({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+        EXPECT_EQ(decode_file(path).rgba, pattern_image(16, 16, 5).rgba);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+    }
+    EXPECT_TRUE(lines().empty());
+}
+
 TEST_F(PictureWriterTest, ANewerPictureReplacesAQueuedOne) {
     // A large first job keeps the writer busy while the next two are queued.
     PictureWriter::instance().submit(folder_.file("busy.png"), pattern_image(1024, 1024), true);

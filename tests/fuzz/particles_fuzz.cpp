@@ -30,8 +30,8 @@ void check_config(const engine::ParticleConfig& c) {
         fault("a texture name from the file kept a folder");
     if (c.texture_file == "." || c.texture_file == "..")
         fault("a texture name from the file names a folder");
-    const engine::Image& image = c.embedded_texture;
-    if (!image.empty()) {
+    if (c.embedded_texture && !c.embedded_texture->empty()) {
+        const engine::Image& image = *c.embedded_texture;
         if (image.width > engine::kMaxImageSide || image.height > engine::kMaxImageSide)
             fault("an embedded picture is over the size limit");
         if (image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run(*from_file);
     from_file.reset();
 
-    // Each input stands alone: no texture of an earlier one may answer for it.
+    // Each input stands alone: no texture or file read of an earlier one may answer for it.
     engine::Director::instance().texture_cache().clear();
+    engine::ParticleSystem::clear_file_cache();
     return 0;
 }

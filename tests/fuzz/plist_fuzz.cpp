@@ -1,6 +1,7 @@
 // The plist reader on arbitrary bytes: it must never crash, and whatever it accepts must come
-// back unchanged through write_plist (the tools write particle files that way). The base64
-// codec it relies on is held to the same round trip.
+// back unchanged through write_plist (the tools write particle files that way), unless the
+// written document is over the size cap. The base64 codec it relies on is held to the same
+// round trip.
 #include "engine/plist.h"
 
 #include <cstdint>
@@ -74,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string written = engine::write_plist(*value);
+    // Escaping can make the written document larger than the reader takes ('>' becomes
+    // "&gt;"): refusing that one is the size cap at work, not a change of value.
+    if (written.size() > engine::kPlistMaxBytes)
+        return 0;
     std::string again_error;
     const auto again = engine::parse_plist(written, &again_error);
     if (!again)

@@ -689,15 +689,23 @@ TEST(DressupBurstSeeds, TheSeedsCoverAllThreeBursts) {
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
-TEST_F(Dressup, BurstsStayOnScreenAndALockedTouchIsDropped) {
+TEST_F(Dressup, FinishedBurstsGo) {
     open_screen();
     open_category(category("hair"));
-    for (int n = 1; n <= 3; ++n)
+    auto bursts = [&] {
+        int n = 0;
+        for (const engine::Node* child : s->children())
+            n += std::string(child->kind()) == "Particles";
+        return n;
+    };
+    // A burst plays for under two seconds, the picks come a second apart.
+    for (int n = 1; n <= 3; ++n) {
         pick(category("hair"), n);
-    int bursts = 0;
-    for (const engine::Node* child : s->children())
-        bursts += std::string(child->kind()) == "Particles";
-    EXPECT_EQ(bursts, 3);
+        EXPECT_GE(bursts(), 1);
+        EXPECT_LE(bursts(), 2) << "after pick " << n;
+    }
+    h.advance(2.0);
+    EXPECT_EQ(bursts(), 0);
 }
 
 } // namespace

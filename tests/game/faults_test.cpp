@@ -3,8 +3,12 @@
 #include "app/boot.h"
 #include "app/globals.h"
 #include "app/monkey.h"
+#include "desktop/tour.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
+#include "engine/log.h"
+#include "engine/picture_writer.h"
+#include "engine/plist.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "screens/Description_screen.h"
@@ -16,7 +20,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +136,17 @@ constexpr struct {
     {4, "photo_view_playarea"},
 };
 
+// Presses each button where it is drawn, `seconds` apart; the photo view stays.
+void press_on_the_photo_view(Harness& h, photo_view_playarea* photo,
+                             std::initializer_list<engine::Node*> buttons, double seconds) {
+    for (engine::Node* button : buttons) {
+        const engine::Vec2 p = drawn_centre(button);
+        h.tap(p.x, p.y);
+        h.advance(seconds);
+        ASSERT_EQ(h.running<photo_view_playarea>(), photo);
+    }
+}
+
 // The photo view's camera, then both sharing buttons and the way back from its popup.
 void share_from_the_popup(Harness& h) {
     open_activity(h, 4);
@@ -138,13 +155,9 @@ void share_from_the_popup(Harness& h) {
     const engine::Rect camera = photo->camera_button->bounding_box();
     h.tap(camera.mid_x(), camera.mid_y());
     h.advance(0.5);
-    for (engine::Node* button : {static_cast<engine::Node*>(photo->facebook_button),
-                                 static_cast<engine::Node*>(photo->twitter_button)}) {
-        const engine::Vec2 p = drawn_centre(button);
-        h.tap(p.x, p.y);
-        h.advance(0.3);
-        ASSERT_EQ(h.running<photo_view_playarea>(), photo);
-    }
+    press_on_the_photo_view(h, photo, {photo->facebook_button, photo->twitter_button}, 0.3);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const engine::Vec2 p = drawn_centre(photo->level_button);
     h.tap(p.x, p.y);
     h.frame();
@@ -266,6 +279,263 @@ TEST(Faults, ATenthOfTheAssetsDamagedLeavesEveryScreenWorking) {
     fs::remove_all(dir);
 }
 
+// --- every kind of damage -----------------------------------------------------------------
+
+enum class Damage {
+    empty,
+    cut,
+    garbage,
+    wrong_format,
+    huge_header,
+    folder,
+    fifo,
+    link_out,
+    hostile
+};
+
+// Files the tour and the walk read: a single image, an atlas page, a particle file, the font.
+constexpr const char* kDamagedFiles[] = {"Background-1.png", "atlas-chooser-1.png",
+                                         "ExplodingRing.plist", "fonts/Marker Felt.ttf"};
+
+std::vector<std::uint8_t> read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A PNG that is only a header claiming 60000 x 60000 pixels.
+std::vector<std::uint8_t> huge_png_header() {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto be32 = [](std::vector<std::uint8_t>& v, std::uint32_t x) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            v.push_back(std::uint8_t(x >> shift));
+    };
+    std::vector<std::uint8_t> chunk = {'I', 'H', 'D', 'R'};
+    be32(chunk, 60000);
+    be32(chunk, 60000);
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
+    be32(png, 13);
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    be32(png, std::uint32_t(crc32(0, chunk.data(), uInt(chunk.size()))));
+    const std::uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    png.insert(png.end(), std::begin(end), std::end(end));
+    return png;
+}
+
+// Damages `name` in the folder `dir` (`outside` is a folder beside it); the names the game is
+// then expected to report, one log line each.
+std::vector<std::string> damage(const fs::path& dir, const fs::path& outside, const char* name,
+                                Damage kind) {
+    const fs::path path = dir / name;
+    const std::vector<std::uint8_t> whole = read_all(path);
+    const bool plist = path.extension() == ".plist";
+    switch (kind) {
+    case Damage::empty:
+        write_all(path, {});
+        break;
+    case Damage::cut:
+        write_all(path, {whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 3)});
+        break;
+    case Damage::garbage: {
+        std::mt19937 noise(7);
+        std::vector<std::uint8_t> bytes(whole.size());
+        for (std::uint8_t& b : bytes)
+            b = std::uint8_t(noise());
+        write_all(path, bytes);
+        break;
+    }
+    case Damage::wrong_format: {
+        const std::string other = plist ? "Background-2.png" : "like.plist";
+        write_all(path, read_all(dir / other));
+        break;
+    }
+    case Damage::huge_header:
+        write_all(path, huge_png_header());
+        break;
+    case Damage::folder:
+        fs::remove(path);
+        fs::create_directory(path);
+        break;
+    case Damage::fifo:
+        fs::remove(path);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Damage::link_out: {
+        // A good file, but outside the folder.
+        const fs::path target = outside / path.filename();
+        write_all(target, whole);
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        break;
+    }
+    case Damage::hostile:
+        if (!plist)
+            return {}; // a picture has no names or numbers of its own: the table has
+        write_all(path, [] {
+            const std::string text = engine::write_plist([] {
+                engine::PlistValue root;
+                root.type = engine::PlistValue::Type::dict;
+                auto number = [](double v) {
+                    engine::PlistValue n;
+                    n.type = engine::PlistValue::Type::real;
+                    n.number = v;
+                    return n;
+                };
+                root.entries = {{"maxParticles", number(1e9)},
+                                {"duration", number(-1)},
+                                {"particleLifespan", number(1e-6)},
+                                {"startParticleSize", number(1e30)},
+                                {"speed", number(1e30)}};
+                engine::PlistValue texture;
+                texture.type = engine::PlistValue::Type::string;
+                texture.text = "../../../../../../etc/passwd";
+                root.entries.emplace("textureFileName", texture);
+                return root;
+            }());
+            return std::vector<std::uint8_t>(text.begin(), text.end());
+        }());
+        return {"passwd"}; // the texture it names, looked for in the folder only
+    }
+    return {name};
+}
+
+// The table's own hostile lines: pages named by paths out of the folder, numbers of six digits.
+void append_hostile_table_lines(const fs::path& dir) {
+    std::ofstream table(dir / "atlas.txt", std::ios::app);
+    table << "../../../../etc/passwd\t../../../../etc/passwd\t0\t0\t999999\t999999\n"
+          << "Background-1.png\t../../../../etc/passwd\t0\t0\t768\t1024\n"
+          << "huge.png\thuge.png\t0\t0\t16384\t16384\n"
+          << "main_bg.png\thuge.png\t0\t0\t768\t1024\n"
+          << "-1\t\t-5\t99999999999\tnan\t1e9\n";
+}
+
+// The photo view's next background (the game's single files) and the camera.
+void change_background_and_capture(Harness& h) {
+    auto* photo = h.running<photo_view_playarea>();
+    ASSERT_NE(photo, nullptr);
+    press_on_the_photo_view(h, photo, {photo->background_button, photo->camera_button}, 1.0);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    engine::PictureWriter::instance().wait_idle();
+    EXPECT_TRUE(fs::exists(fs::path(h.writable_dir()) / "Image_Save.png"));
+}
+
+template <class Screen> engine::Node* open_screen(Harness& h) {
+    return h.open<Screen>();
+}
+constexpr engine::Node* (*kOpenScreens[])(Harness&) = {
+    &open_screen<HelloWorld>,
+    &open_screen<Description_screen>,
+    &open_screen<level_screen>,
+    &open_screen<spa_screen_playarea>,
+    &open_screen<Makeup_screen_playarea>,
+    &open_screen<Dressup_playarea>,
+    &open_screen<photo_view_playarea>,
+};
+
+// Boots the game on the asset folder `dir`, runs `play` and expects each name of `expected`
+// reported once and nothing else.
+template <class Play>
+void expect_reports(const std::set<std::string>& expected, Play play, const fs::path& dir,
+                    bool gl) {
+    SCOPED_TRACE(gl ? "with pixels" : "without pixels");
+    HarnessOptions options;
+    options.start_app = false;
+    options.gl = gl;
+    Harness h(options);
+    BootOptions boot;
+    boot.asset_dir = dir.string();
+    boot.writable_dir = h.writable_dir();
+    boot_game(boot);
+    h.frame();
+    ASSERT_NE(h.running<HelloWorld>(), nullptr);
+    play(h);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    std::map<std::string, int> reports;
+    for (const std::string& body : h.bodies())
+        if (std::string name = reported_name(body); !name.empty())
+            ++reports[name];
+    for (const std::string& name : expected)
+        EXPECT_EQ(reports[name], 1) << name;
+    for (const auto& [name, count] : reports)
+        EXPECT_TRUE(expected.count(name)) << name << " is reported but intact";
+}
+
+TEST(Faults, EveryKindOfDamageIsReportedOnceAndTheGameGoesOn) {
+    const struct {
+        const char* what;
+        Damage kind;
+    } cases[] = {
+        {"empty", Damage::empty},
+        {"cut", Damage::cut},
+        {"garbage", Damage::garbage},
+        {"wrong format", Damage::wrong_format},
+        {"huge header", Damage::huge_header},
+        {"a folder", Damage::folder},
+        {"a FIFO", Damage::fifo},
+        {"a link out of the folder", Damage::link_out},
+        {"hostile names and numbers", Damage::hostile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = make_temp_dir("velmora-damage");
+        ASSERT_FALSE(root.empty());
+        // Each run gets its own damaged copy: a bad file is reported once per folder.
+        std::set<std::string> expected;
+        auto damaged_copy = [&](const char* name) {
+            const fs::path dir = fs::path(root) / name, outside = fs::path(root) / "outside";
+            fs::copy(VELMORA_ASSET_DIR, dir, fs::copy_options::recursive);
+            fs::create_directories(outside);
+            expected.clear();
+            for (const char* file : kDamagedFiles)
+                for (const std::string& reported : damage(dir, outside, file, c.kind))
+                    expected.insert(reported);
+            if (c.kind == Damage::hostile)
+                append_hostile_table_lines(dir);
+            return dir;
+        };
+        // Without pixels: the tour (its pictures taken and let go), then a walk through every
+        // screen, the photo view's next background and the capture.
+        expect_reports(
+            expected,
+            [&](Harness& h) {
+                std::string why;
+                const auto tour = engine::parse_script(tour_script(), &why);
+                ASSERT_TRUE(tour) << why;
+                engine::Driver::Hooks hooks;
+                hooks.screenshot = [](const std::string&) { return true; };
+                engine::Driver driver(std::move(hooks));
+                ASSERT_TRUE(driver.run(*tour, &why)) << why;
+                std::set<std::string> seen = walk_every_screen(h, 3);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                seen.insert("HelloWorld"); // where the tour began
+                const auto& kinds = velmora::screen_kinds();
+                EXPECT_EQ(seen, std::set<std::string>(kinds.begin(), kinds.end()));
+                open_activity(h, 4);
+                change_background_and_capture(h);
+            },
+            damaged_copy("without-pixels"), false);
+        // With pixels (pages decoded, the capture read back): every screen once.
+        expect_reports(
+            expected,
+            [&](Harness& h) {
+                for (const auto& open : kOpenScreens)
+                    ASSERT_TRUE(open(h)) << "a screen did not come up";
+                open_activity(h, 1); // the chooser's burst
+                ASSERT_TRUE(h.open<photo_view_playarea>());
+                change_background_and_capture(h);
+            },
+            damaged_copy("with-pixels"), true);
+        fs::remove_all(root);
+    }
+}
+
 // --- churn --------------------------------------------------------------------------------
 
 std::size_t resident_bytes() {
@@ -289,9 +559,11 @@ TEST(Faults, TenThousandSceneChangesAndAThousandTripsToTheBackgroundKeepMemoryFl
         director.replace_scene(kScenes[i % std::size(kScenes)]());
         h.frame();
     };
-    // A first round loads every texture the screens name.
-    for (int i = 0; i < 70; ++i)
+    // A first round loads every texture the screens name and fills the sanitizer's quarantine.
+    for (int i = 0; i < 350; ++i)
         change(i);
+    // The harness keeps every trace line: that is the test's memory, not the game's.
+    engine::set_trace_sink(nullptr);
     const std::size_t before = resident_bytes();
     for (int i = 0; i < 10000; ++i)
         change(i);
@@ -304,7 +576,7 @@ TEST(Faults, TenThousandSceneChangesAndAThousandTripsToTheBackgroundKeepMemoryFl
     std::printf("resident memory: %.1f MB before, %.1f MB after (%+.1f MB)\n",
                 double(before) / (1024.0 * 1024.0), double(after) / (1024.0 * 1024.0), growth_mb);
     RecordProperty("resident_growth_kb", int(growth_mb * 1024));
-    EXPECT_LT(growth_mb, 50.0);
+    EXPECT_LT(growth_mb, 4.0);
     EXPECT_TRUE(is_game_screen(director.running_screen()));
     // The game still plays after the churn.
     h.run_scene(HelloWorld::createScene());

@@ -532,7 +532,6 @@ TEST_F(Makeup, PickPutsTheItemOnItsLayerWithPulseBurstAndLock) {
         engine::Sprite* thumb = (s->*c.thumbs)[3];
         FullScreen_ad = 0; // far from the advertisement's turn
         const int ads = FullScreen_ad;
-        const int bursts_before = bursts();
         const std::size_t mark = h.mark();
         tap(thumb);
         EXPECT_EQ((s->*c.layer)->file(), c.worn);
@@ -543,7 +542,8 @@ TEST_F(Makeup, PickPutsTheItemOnItsLayerWithPulseBurstAndLock) {
         ASSERT_NE(s->celebration_particle, nullptr);
         EXPECT_EQ(s->celebration_particle->position(), engine::Vec2(358, 560));
         EXPECT_EQ(s->celebration_particle->local_z_order(), 5);
-        EXPECT_EQ(bursts(), bursts_before + 1);
+        EXPECT_EQ(s->celebration_particle->parent(), s);
+        EXPECT_TRUE(s->celebration_particle->is_active());
 
         h.advance(0.2 - 2.0 / 60); // the tap itself took two frames
         EXPECT_NEAR(thumb->scale_x(), c.pulse_low * m, 0.02f);

@@ -150,9 +150,12 @@ TEST_F(PhotoView, BackgroundButtonCyclesFiveBackgroundsWithABurstEach) {
     EXPECT_EQ(screen->background_index, 1);
     EXPECT_FLOAT_EQ(screen->background_button->scale_x(), 0.9f);
     EXPECT_FLOAT_EQ(screen->background_button->scale_y(), 0.9f);
-    EXPECT_EQ(count_kind(*screen, "Particles"), particles_before + 6);
+    // One burst a change; the earlier ones have played out and gone.
+    EXPECT_LE(count_kind(*screen, "Particles"), particles_before + 2);
     ASSERT_NE(screen->background_particle, nullptr);
     EXPECT_EQ(screen->background_particle->local_z_order(), 5);
+    h.advance(2.0);
+    EXPECT_EQ(count_kind(*screen, "Particles"), particles_before);
     expect_no_missing_asset();
 }
 

@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
 
     if (mode == "once") {
         if (argc > 4) {
-            // Past the limit write() fails with EFBIG instead of the process dying.
+            // The writer itself ignores SIGXFSZ: past the limit write() fails with EFBIG.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{std::strtoul(argv[4], nullptr, 10), RLIM_INFINITY};
-            std::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 4;
         }

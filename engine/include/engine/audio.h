@@ -1,6 +1,8 @@
 // Audio: one background track and any number of effects, behind a small backend interface.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +33,9 @@ public:
     virtual void preload_effect(const std::string& path) = 0;
 };
 
-// Records every call as a line ("play_effect click.mp3", "set_music_volume 0.50", ...), with
-// base names of the files. Used headless and by tests.
+// Records calls as lines ("play_effect click.mp3", "set_music_volume 0.50", ...), with base
+// names of the files, keeping the last kKeptCalls of them so that a long headless run stays
+// within its memory. Used headless and by tests.
 class NullAudio : public Audio {
 public:
     void play_music(const std::string& path, bool loop) override;
@@ -46,11 +49,18 @@ public:
     void set_effects_volume(float v) override;
     void preload_effect(const std::string& path) override;
 
-    std::vector<std::string> calls; // every call so far, oldest first
-    float music_volume = 1.0f;      // the last volumes set
+    static constexpr std::size_t kKeptCalls = 256;
+    // The last kKeptCalls calls (or fewer), oldest first.
+    std::vector<std::string> calls() const;
+    // Every call so far, kept or not.
+    std::uint64_t call_count() const { return call_count_; }
+    float music_volume = 1.0f; // the last volumes set
     float effects_volume = 1.0f;
 
 private:
+    void record(std::string line);
+    std::deque<std::string> kept_;
+    std::uint64_t call_count_ = 0;
     unsigned next_id_ = 1;
 };
 

@@ -28,6 +28,8 @@ struct ScriptCommand {
 // Longest wait or drag a script may ask for, and the most commands it may hold.
 inline constexpr float kScriptMaxSeconds = 3600.0f;
 inline constexpr std::size_t kScriptMaxCommands = 1000000;
+// Largest script file the host reads.
+inline constexpr std::size_t kScriptMaxBytes = std::size_t(64) << 20;
 
 // Parses a script; nothing (with "line N: reason") when a line is malformed.
 std::optional<std::vector<ScriptCommand>> parse_script(std::string_view text, std::string* error);

@@ -17,6 +17,8 @@ std::string asset_path(const std::string& name);
 // so "../x.png" or "/etc/x.png" resolve to "x.png" in the asset folder. Empty when nothing
 // is left of the name.
 std::string untrusted_asset_path(const std::string& name);
+// The base name untrusted_asset_path() resolves ("" when nothing is left of the name).
+std::string untrusted_base_name(const std::string& name);
 
 // The writable folder when none is set: $XDG_DATA_HOME/velmora, else ~/.local/share/velmora,
 // else "velmora-data".
@@ -26,8 +28,20 @@ void set_writable_dir(const std::string& dir);
 // The folder where the game writes its picture (created on demand).
 const std::string& writable_dir();
 
-// Reads a whole file; false when it is missing, unreadable or larger than `max_bytes`.
-bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes);
+// Why a read failed.
+enum class ReadError { none, missing, not_regular, too_large, unreadable };
+// A few words for a message ("not a regular file").
+const char* describe(ReadError error);
+// Reads a whole regular file; false (with the reason) when it is missing, unreadable, not a
+// regular file (a folder, a FIFO, a device: opened without blocking and never read) or larger
+// than `max_bytes`.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
+               ReadError* error = nullptr);
+// The same for a file of the asset folder: a link is not followed (it could lead anywhere).
+bool read_asset_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t max_bytes,
+                     ReadError* error = nullptr);
+// The first `bytes` bytes (or fewer) of a regular file of the asset folder, as read_asset_file.
+bool read_asset_head(const std::string& path, std::vector<std::uint8_t>& out, std::size_t bytes);
 // True when something (a file or a folder) is at `path`.
 bool file_exists(const std::string& path);
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -18,6 +19,12 @@ void log_tagged(const char* tag, const char* format, ...) __attribute__((format(
 
 // Where log lines go (standard error by default). An empty function silences the log.
 void set_log_sink(std::function<void(const std::string& line)> sink);
+
+// `word` in quotes for a message about it: cut to `max_chars` characters ("..." marks the
+// cut), control characters shown as '?', so that one bad word keeps the line readable.
+inline constexpr std::size_t kQuotedWordChars = 40;
+inline constexpr std::size_t kQuotedPathChars = 240;
+std::string quote_word(std::string_view word, std::size_t max_chars = kQuotedWordChars);
 
 // Appends one trace line "t " + body (time from the director's game clock). Thread-safe.
 void trace(const std::string& body);

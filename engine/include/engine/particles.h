@@ -20,8 +20,14 @@
 // Emission: max_particles / life particles a second while active; duration -1 emits forever,
 // else the system stops emitting after `duration` seconds. Random values come from the
 // particle stream (particle_random_minus1_1), so a run is repeatable under a seed.
+// Caps: a system holds at most max_particles (itself at most kMaxParticles) and is born at most
+// kMaxEmittedPerSecond particles a second; all systems together hold at most
+// kMaxLiveParticles (a system emits only while there is room).
 // A finished system (not emitting, no live particles) does nothing in update() and draws
-// nothing; with auto-remove on it removes itself from its parent.
+// nothing; with auto-remove on it removes itself from its parent. Auto-remove starts on for a
+// burst (a finite duration), off for a system that emits forever.
+// Files: each is read and parsed once while it stays the same file (device, inode, size and
+// times); a bad one is remembered too.
 // Textures are straight alpha: a file asking for premultiplied blending (GL_ONE,
 // GL_ONE_MINUS_SRC_ALPHA) is drawn with normal blending instead.
 #pragma once
@@ -39,6 +45,8 @@
 namespace engine {
 
 inline constexpr int kMaxParticles = 2000;
+inline constexpr float kMaxEmittedPerSecond = 2000.0f;
+inline constexpr std::size_t kMaxLiveParticles = 8000;
 inline constexpr std::size_t kMaxInflatedTextureBytes = 4u << 20;
 
 struct ParticleConfig {
@@ -60,7 +68,7 @@ struct ParticleConfig {
     float rotate_per_second = 0, rotate_per_second_var = 0;
     BlendFunc blend;
     std::string texture_file; // base name, or "" when the picture is embedded
-    Image embedded_texture;   // decoded textureImageData
+    std::shared_ptr<const Image> embedded_texture; // decoded textureImageData, or null
 };
 
 // Reads a particle description; nothing (with a reason) for malformed input: a key of the
@@ -79,6 +87,15 @@ public:
     // name nor image, particles are plain squares.
     static std::unique_ptr<ParticleSystem> create(const ParticleConfig& config, std::string name);
 
+    ~ParticleSystem() override;
+
+    // Particle files read and parsed so far (a file is parsed again only once it changed).
+    static std::size_t files_parsed();
+    // Forgets every file read, so the next create() of each reads it again.
+    static void clear_file_cache();
+    // Live particles of every system there is.
+    static std::size_t live_particles();
+
     const char* kind() const override { return "Particles"; }
     std::string dump_name() const override { return file_; }
 
@@ -93,7 +110,7 @@ public:
     bool is_finished() const { return !active_ && particles_.empty(); }
     // The picture the particles are drawn with (null for plain squares).
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    // When true, a finished system with no live particles removes itself.
+    // When true, a finished system with no live particles removes itself (see above).
     void set_auto_remove_on_finish(bool r) { auto_remove_ = r; }
     // The description the system runs (counts already clamped).
     const ParticleConfig& config() const { return config_; }

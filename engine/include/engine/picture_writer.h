@@ -2,9 +2,10 @@
 //
 // A write goes to a temporary file in the same folder, is flushed, then renamed over the
 // target, so a reader never sees a half-written file. A newer picture for the same file
-// replaces one still queued. A failure (full disk, unwritable folder) logs one line and leaves
-// the old file in place. Finished writes are traced as "file NAME BYTES" by the director's
-// frame (on the game thread).
+// replaces one still queued. A failure (full disk, unwritable folder, the file-size limit: the
+// writer ignores SIGXFSZ) logs one line and leaves the old file in place. The temporary is
+// created exclusively and never through a link. Finished writes are traced as
+// "file NAME BYTES" by the director's frame (on the game thread).
 #pragma once
 
 #include "engine/image.h"

@@ -73,6 +73,10 @@ struct Texture {
 // nor any single frame pays for a whole page.
 class TextureCache {
 public:
+    // The largest atlas page side the table may name (the generator's pages are at most this);
+    // a page's own line beyond it is skipped, and a page serves only when its file's header
+    // gives the table's size.
+    static constexpr int kMaxAtlasPageSide = 4096;
     TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;

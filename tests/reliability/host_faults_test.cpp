@@ -1,0 +1,233 @@
+// The velmora program itself under bad input: scripts that are no scripts, a missing asset
+// folder, words too long to print, and the file-size limit reached while the picture is written.
+// Each run is the real binary in a child process, stopped as a hang if it outlives its time.
+#include "desktop/tour.h"
+#include "engine/image.h"
+#include "engine/picture_writer.h"
+
+#include "tests/engine/fixtures/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmora::test::TempFolder;
+
+constexpr int kHangSeconds = 60;
+
+struct ProgramRun {
+    bool hung = false;
+    int status = -1;    // the exit status, or 128 + the signal that ended it
+    std::string output; // standard output and error together
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+};
+
+// Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit (512-byte
+// blocks, as the shell's ulimit -f counts them).
+ProgramRun velmora(const std::vector<std::string>& args, int file_blocks = 0) {
+    std::vector<std::string> all{
+        "/bin/sh", "-c",
+        (file_blocks > 0 ? "ulimit -f " + std::to_string(file_blocks) + " && " : std::string()) +
+            "exec \"$0\" \"$@\"",
+        VELMORA_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ProgramRun run;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    // Signals start at their defaults: an ignored SIGXFSZ of this process (the engine linked
+    // into it ignores it) would otherwise pass to the program and hide whether it ignores it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const bool spawned =
+        posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (!spawned) {
+        ::close(fds[0]);
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.hung = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        run.output.append(buf, std::size_t(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
+    TempFolder dir;
+    const std::string comments = dir.file("comments.txt");
+    velmora::test::write_text(comments, "# nothing but comments\n\n   # and blank lines\n");
+    velmora::test::write_text(dir.file("empty.txt"), "");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const std::string long_word(20000, 'x');
+    velmora::test::write_text(dir.file("long.txt"), "wait 0.1\nfrob" + long_word + " 1 2\n");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string message; // a line of the output starts with it ("" for none)
+    };
+    const Case cases[] = {
+        {"a script of comments only runs and exits", {"--headless", "--script", comments}, 0, ""},
+        {"/dev/null",
+         {"--headless", "--script", "/dev/null"},
+         1,
+         "velmora: cannot read the script '/dev/null': not a regular file"},
+        {"/dev/zero",
+         {"--headless", "--script", "/dev/zero"},
+         1,
+         "velmora: cannot read the script '/dev/zero': not a regular file"},
+        {"an empty file",
+         {"--headless", "--script", dir.file("empty.txt")},
+         1,
+         "velmora: the script '" + dir.file("empty.txt") + "' is empty"},
+        {"a folder",
+         {"--headless", "--script", dir.path()},
+         1,
+         "velmora: cannot read the script '" + dir.path() + "': not a regular file"},
+        {"a FIFO with no writer",
+         {"--headless", "--script", dir.file("fifo")},
+         1,
+         "velmora: cannot read the script '" + dir.file("fifo") + "': not a regular file"},
+        {"an asset folder that is not there",
+         {"--headless", "--script", comments, "--assets", dir.file("no-such-folder")},
+         1,
+         "velmora: no asset folder at '" + dir.file("no-such-folder") + "'"},
+        {"a long unknown command",
+         {"--headless", "--script", dir.file("long.txt")},
+         1,
+         "velmora: line 2: unknown command 'frob" + long_word.substr(0, 36) + "...'"},
+        {"a long unknown option",
+         {"--" + long_word},
+         2,
+         "velmora: unknown option '--" + long_word.substr(0, 38) + "...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = velmora(c.args);
+        ASSERT_FALSE(run.hung) << "still running after " << kHangSeconds << " s";
+        EXPECT_EQ(run.status, c.status) << run.output;
+        bool found = c.message.empty();
+        for (const std::string& line : run.lines()) {
+            found = found || line == c.message;
+            EXPECT_LT(line.size(), 400u) << "an unreadable line: " << line.substr(0, 80);
+        }
+        EXPECT_TRUE(found) << "no line \"" << c.message << "\" in:\n" << run.output;
+    }
+}
+
+// The tour's walk up to the photo view's capture, without its screenshots (no pixels here).
+std::string capture_walk(const std::string& dir) {
+    std::istringstream tour(tour_script());
+    std::string script;
+    for (std::string line; std::getline(tour, line);)
+        if (line.rfind("screenshot", 0) != 0)
+            script += line + "\n";
+    const std::string path = dir + "/capture.txt";
+    velmora::test::write_text(path, script);
+    return path;
+}
+
+std::vector<std::string> temporaries(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// Past the file-size limit the kernel ends a program with SIGXFSZ unless it ignores it: the
+// game must go on, say once that the picture could not be saved and keep the old one.
+TEST(HostFaults, FileSizeLimitDuringTheCaptureKeepsTheGameAndTheOldPicture) {
+    TempFolder dir;
+    const std::string script = capture_walk(dir.path());
+    const fs::path free_dir = fs::path(dir.path()) / "free";
+    const fs::path limited_dir = fs::path(dir.path()) / "limited";
+    fs::create_directories(free_dir);
+    fs::create_directories(limited_dir);
+
+    // Without a limit the walk does write the picture.
+    const ProgramRun free =
+        velmora({"--headless", "--trace", "--script", script, "--writable", free_dir.string()});
+    ASSERT_FALSE(free.hung);
+    ASSERT_EQ(free.status, 0) << free.output;
+    const auto written = velmora::test::read_bytes((free_dir / "Image_Save.png").string());
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::read_image_size(written.data(), written.size(), w, h));
+    ASSERT_GT(written.size(), 512u) << "the picture must not fit under the limit";
+
+    const fs::path picture = limited_dir / "Image_Save.png";
+    ASSERT_TRUE(engine::PictureWriter::write_png_atomically(
+        picture.string(), velmora::test::pattern_image(32, 32, 11), true, nullptr));
+    const auto old_bytes = velmora::test::read_bytes(picture.string());
+    const ProgramRun limited = velmora(
+        {"--headless", "--trace", "--script", script, "--writable", limited_dir.string()}, 1);
+    ASSERT_FALSE(limited.hung);
+    EXPECT_EQ(limited.status, 0) << limited.output;
+    int failures = 0;
+    for (const std::string& line : limited.lines())
+        failures += line.find("log could not save Image_Save.png") != std::string::npos;
+    EXPECT_EQ(failures, 1) << limited.output;
+    EXPECT_EQ(velmora::test::read_bytes(picture.string()), old_bytes);
+    EXPECT_TRUE(temporaries(limited_dir.string()).empty());
+}
+
+} // namespace
