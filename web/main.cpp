@@ -14,9 +14,11 @@
 #include "web_audio.h"
 #include "web_platform.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -38,6 +40,7 @@ struct WebHost {
     std::vector<engine::PlatformEvent> events;
     double last = 0;
     bool first_frame_told = false;
+    bool measure = false; // the page asked for whole frame times (?measure)
     // Script mode: the commands and the next one to run.
     std::optional<std::vector<engine::ScriptCommand>> script;
     std::size_t next_command = 0;
@@ -54,6 +57,16 @@ EM_JS(char*, page_script, (), {
 EM_JS(void, page_event, (const char* name, const char* detail), {
     if (Module.onGameEvent)
         Module.onGameEvent(UTF8ToString(name), UTF8ToString(detail));
+});
+
+// The game's own time of each real-time frame (input, update, draw calls issued), kept for
+// the page's measurements.
+EM_JS(int, page_measures, (), { return Module.measureFrames ? 1 : 0; });
+
+EM_JS(void, page_frame_time, (double ms), {
+    const times = Module.frameTimes || (Module.frameTimes = []);
+    if (times.length < 1e5)
+        times.push(ms);
 });
 
 bool open_backends(std::string& error) {
@@ -105,6 +118,13 @@ void real_time_frame() {
     const float dt = float(std::clamp(now - host.last, 0.0, kMaxFrameSeconds));
     host.last = now;
     director.main_loop(dt);
+    if (host.measure) {
+        // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
+        // desktop: the time is then the frame's whole cost, not only its issuing.
+        std::uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    page_frame_time(host.platform->seconds() * 1000.0 - now * 1000.0);
     tell_first_frame();
 }
 
@@ -178,6 +198,7 @@ int main() {
         return 1;
     }
     host.last = host.platform->seconds();
+    host.measure = page_measures() != 0;
     if (char* text = page_script()) {
         const std::string script = text;
         std::free(text);

@@ -134,6 +134,8 @@ var Module = {
             showProgress(Number(m[1]) / Number(m[2]));
     },
     preRun: [],
+    // ?measure: every frame waits for the GPU, so its time is its whole cost (measurements).
+    measureFrames: params.has('measure'),
     onGameEvent: (name, detail) => {
         if (name === 'first-frame') {
             loading.hidden = true;
