@@ -65,8 +65,11 @@ EM_JS(int, page_measures, (), { return Module.measureFrames ? 1 : 0; });
 
 EM_JS(void, page_frame_time, (double ms), {
     const times = Module.frameTimes || (Module.frameTimes = []);
-    if (times.length < 1e5)
+    const ends = Module.frameEnds || (Module.frameEnds = []);
+    if (times.length < 1e5) {
         times.push(ms);
+        ends.push(performance.now());
+    }
 });
 
 bool open_backends(std::string& error) {

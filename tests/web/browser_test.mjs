@@ -9,7 +9,8 @@
 // 3. measurements: sizes as served, the first title frame, frame times, memory.
 // Exits 0 when every check passed; 3 (with the reason) when chromium cannot start here at all.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync,
+         writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -324,7 +325,8 @@ async function touchWalk(browser, base) {
                   15000);
     await sleep(1500);
     const shot = join(out, 'popup.png');
-    const picture = await page.screenshot({ path: shot, encoding: 'base64' });
+    const picture = await page.screenshot({ encoding: 'base64' });
+    writeFileSync(shot, Buffer.from(picture, 'base64'));
     // Colours of the screenshot, 4 bits a channel, on a 96 x 128 sample.
     const colours = await page.evaluate(async (b64) => {
         const img = new Image();
@@ -371,7 +373,9 @@ async function touchWalk(browser, base) {
     check('no asset is missing', missing.length === 0, missing.slice(0, 3).join('; '));
     check('the page reports no error', log.errors.length === 0, log.errors.slice(0, 3).join('; '));
 
-    const frames = await page.evaluate(() => Module.frameTimes || []);
+    const frames = await page.evaluate(() => ({ ms: Module.frameTimes || [],
+                                                 ends: Module.frameEnds || [],
+                                                 scenes: Module.sceneChanges }));
     const metrics = await cdp.send('Performance.enable').then(() => cdp.send('Performance.getMetrics'));
     const metric = (name) => (metrics.metrics.find((m) => m.name === name) || {}).value || 0;
     const heap = await page.evaluate(() => Module.HEAP8 ? Module.HEAP8.length : wasmMemory.buffer.byteLength);
@@ -415,7 +419,20 @@ try {
     const m = await touchWalk(browser, base);
     const peak = memory.stop();
     const sizes = servedSizes();
-    const f = m.frames.slice(10);
+    // Per screen: a frame belongs to the screen that ran when it ended.
+    const byScene = new Map();
+    for (let i = 0, s = -1; i < m.frames.ms.length; ++i) {
+        while (s + 1 < m.frames.scenes.length && m.frames.scenes[s + 1][0] <= m.frames.ends[i])
+            ++s;
+        const name = s >= 0 ? m.frames.scenes[s][1] : 'start';
+        if (!byScene.has(name))
+            byScene.set(name, []);
+        byScene.get(name).push(m.frames.ms[i]);
+    }
+    for (const [name, ms] of byScene)
+        console.log(`web: ${name}: ${ms.length} frames, median ${median(ms).toFixed(2)} ms, ` +
+                    `largest ${Math.max(...ms).toFixed(2)} ms`);
+    const f = m.frames.ms.slice(10);
     console.log(`web: served ${(sizes.gz / 1e6).toFixed(2)} MB gzip'd ` +
                 `(${(sizes.raw / 1e6).toFixed(2)} MB raw); first title frame ${m.firstFrame} ms ` +
                 `after load; game frame median ${median(f).toFixed(2)} ms, largest ` +

@@ -121,11 +121,18 @@ for (const name of ['hideAd', 'showAd', 'showFullAd', 'Prealod_fullad', 'rateUs'
     activity[name] = logOnly(name);
 
 // --- The program ---------------------------------------------------------------------------
-const started = performance.now();
 var Module = {
     canvas: canvas,
     activity: activity,
-    print: (text) => console.log(text),
+    // Trace lines go to the console; scene changes are also kept with their time, so frame
+    // times can be told apart by screen.
+    print: (text) => {
+        console.log(text);
+        const scene = / scene (\S+)$/.exec(text);
+        if (scene)
+            Module.sceneChanges.push([performance.now(), scene[1]]);
+    },
+    sceneChanges: [],
     printErr: (text) => console.warn(text),
     // The packages report "Downloading data... (done/total)" while they arrive.
     setStatus: (text) => {
@@ -139,7 +146,8 @@ var Module = {
     onGameEvent: (name, detail) => {
         if (name === 'first-frame') {
             loading.hidden = true;
-            note('first frame ' + Math.round(performance.now() - started) + ' ms after load');
+            // performance.now() counts from the start of the page's navigation.
+            note('first frame ' + Math.round(performance.now()) + ' ms after load');
             if (!scripted)
                 loadPackages(PACKAGES.slice(1)).catch((e) => note('failed ' + e.message));
         } else {
