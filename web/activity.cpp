@@ -35,8 +35,12 @@ namespace velmora::jni {
 
 // No JVM in a browser: these answer as a process without one.
 void set_java_vm(JavaVM*) {}
-JavaVM* java_vm() { return nullptr; }
-JNIEnv* current_env() { return nullptr; }
+JavaVM* java_vm() {
+    return nullptr;
+}
+JNIEnv* current_env() {
+    return nullptr;
+}
 bool start_embedded_jvm(const std::string&, const std::vector<std::string>&, std::string* error,
                         JvmPrintHook) {
     if (error)
@@ -44,8 +48,7 @@ bool start_embedded_jvm(const std::string&, const std::vector<std::string>&, std
     return false;
 }
 
-bool call_static_void(const char*, const char* method, const char* signature,
-                      const jvalue* args) {
+bool call_static_void(const char*, const char* method, const char* signature, const jvalue* args) {
     const bool found = activity_has(method) != 0;
     engine::trace(std::string("java ") + method + " " + signature +
                   (found ? " found" : " missing"));

@@ -157,6 +157,8 @@ bool StbText::render(const std::string& font_path, float point_size, const std::
 
 } // namespace
 
-std::unique_ptr<TextRasterizer> make_stb_text() { return std::make_unique<StbText>(); }
+std::unique_ptr<TextRasterizer> make_stb_text() {
+    return std::make_unique<StbText>();
+}
 
 } // namespace engine

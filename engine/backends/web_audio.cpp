@@ -76,7 +76,8 @@ EM_JS(void, wa_play_music, (const char* path, int loop, double offset), {
         return;
     wa.stop(wa.music && wa.music.playing);
     const p = UTF8ToString(path);
-    wa.music = { path: p, loop: !!loop, playing: wa.start(p, !!loop, wa.musicGain, offset, () => {}) };
+    wa.music = { path: p, loop: !!loop,
+                 playing: wa.start(p, !!loop, wa.musicGain, offset, () => {}) };
 });
 
 EM_JS(void, wa_stop_music, (), {

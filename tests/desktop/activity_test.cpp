@@ -115,7 +115,7 @@ TEST_F(Fixture, OtherCallsOnlyLog) {
 // The pictures folder: the user-dirs.dirs entry, "$HOME" expanded; ~/Pictures without one.
 TEST(PicturesDir, FollowsTheXdgUserDirs) {
     struct Case {
-        const char* entry; // the file's line, or null for no file
+        const char* entry;    // the file's line, or null for no file
         const char* expected; // relative to HOME
     };
     const Case cases[] = {

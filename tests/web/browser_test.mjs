@@ -49,8 +49,9 @@ function findChromium() {
 
 async function launch(executablePath, profile) {
     const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                   '--no-first-run', '--disable-background-networking', '--disable-component-update',
-                   '--disable-sync', '--disable-quic', '--mute-audio', `--user-data-dir=${profile}`];
+                   '--no-first-run', '--disable-background-networking',
+                   '--disable-component-update', '--disable-sync', '--disable-quic', '--mute-audio',
+                   `--user-data-dir=${profile}`];
     // Chromium refuses to start as root with its sandbox on; other users keep it.
     if (process.getuid?.() === 0)
         flags.push('--no-sandbox');
@@ -149,7 +150,8 @@ async function scriptedWalk(browser, base) {
     await waitFor('the script to finish',
                   () => log.notes.some((n) => n.startsWith('script-')), 120000);
     check('the scripted walk runs to its end on the page',
-          log.notes.includes('script-done'), log.notes.filter((n) => n.startsWith('script-')).join());
+          log.notes.includes('script-done'),
+          log.notes.filter((n) => n.startsWith('script-')).join());
     await page.close();
 
     const desktop = spawnSync(args.desktop, [
@@ -169,7 +171,8 @@ async function scriptedWalk(browser, base) {
         }
     check(`the page's trace is the desktop host's, line for line (${expected.length} lines)`,
           desktop.status === 0 && expected.length > 50 && first < 0,
-          first < 0 ? '' : `line ${first + 1}: desktop "${expected[first]}", page "${actual[first]}"`);
+          first < 0 ? ''
+                    : `line ${first + 1}: desktop "${expected[first]}", page "${actual[first]}"`);
 }
 
 // --- 2. The page: letterbox, pixel ratio, a hidden tab as the background ----------------
@@ -247,6 +250,53 @@ async function pageAndLifecycle(browser, base) {
     await page.close();
 }
 
+// --- On a slow connection the chooser waits for the activities' pictures --------------------
+async function slowConnection(browser, base) {
+    const page = await browser.newPage();
+    const notes = [];
+    const trace = [];
+    page.on('console', (m) => {
+        const text = m.text();
+        if (TRACE_LINE.test(text))
+            trace.push(text);
+        else if (text.startsWith('velmora: '))
+            notes.push(text.slice(9));
+    });
+    const cdp = await page.createCDPSession();
+    // About 1 MB/s: the start package takes a second and a half, the rest five more.
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20,
+                                                          downloadThroughput: 1e6,
+                                                          uploadThroughput: 1e6 });
+    await page.goto(base);
+    await waitFor('the first title frame', () => notes.some((n) => n.startsWith('first frame')),
+                  60000);
+    const tapAt = (x, y) => page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+    }).then(([l, t, w, h]) => page.touchscreen.tap(l + x / 768 * w, t + (1024 - y) / 1024 * h));
+    await sleep(1300);
+    await tapAt(384, 170);
+    await waitFor('the chooser', async () => trace.some((l) => l.endsWith(' scene level_screen')),
+                  10000);
+    await sleep(300);
+    const held = notes.includes("waiting for the activities' pictures");
+    await tapAt(384, 650);
+    await sleep(1500);
+    const openedEarly = trace.some((l) => l.endsWith(' scene spa_screen_playarea'));
+    await waitFor('the activities\' pictures', async () =>
+        notes.includes("the activities' pictures are in"), 60000);
+    await tapAt(384, 650);
+    await waitFor('the spa', async () =>
+        trace.some((l) => l.endsWith(' scene spa_screen_playarea')), 10000).catch(() => {});
+    await sleep(1500);
+    const missing = trace.filter((l) => / log missing asset/.test(l));
+    check("on a slow connection the chooser waits under the loading bar for the activities' " +
+          'pictures, then opens them whole',
+          held && !openedEarly && trace.some((l) => l.endsWith(' scene spa_screen_playarea')) &&
+          missing.length === 0, JSON.stringify({ held, openedEarly, missing }));
+    await page.close();
+}
+
 // --- 3. The touch walk ---------------------------------------------------------------------
 async function touchWalk(browser, base) {
     const downloads = join(out, 'downloads');
@@ -270,7 +320,8 @@ async function touchWalk(browser, base) {
                                    canvas.top + (1024 - y) / 1024 * canvas.height);
     };
     const scene = (name) => waitFor('scene ' + name,
-                                    () => log.trace.some((l) => l.endsWith(' scene ' + name)), 15000);
+                                    () => log.trace.some((l) => l.endsWith(' scene ' + name)),
+                                    15000);
     const sinceNow = () => log.trace.length;
     const scenesSince = (n) => log.trace.slice(n).filter((l) => / scene /.test(l))
         .map((l) => l.split(' scene ')[1]);
@@ -290,7 +341,8 @@ async function touchWalk(browser, base) {
             await page.goBack({ timeout: 2000 }).catch(() => {});
         else
             await page.keyboard.press('Escape');
-        await waitFor('the chooser again', async () => scenesSince(n).includes('level_screen'), 15000);
+        await waitFor('the chooser again', async () => scenesSince(n).includes('level_screen'),
+                      15000);
         await sleep(900);
     };
 
@@ -321,8 +373,8 @@ async function touchWalk(browser, base) {
     await scene('photo_view_playarea');
     await sleep(1800);
     await tap(85, 750);
-    await waitFor('the capture written', () => log.trace.some((l) => / file Image_Save\.png \d+$/.test(l)),
-                  15000);
+    await waitFor('the capture written',
+                  () => log.trace.some((l) => / file Image_Save\.png \d+$/.test(l)), 15000);
     await sleep(1500);
     const shot = join(out, 'popup.png');
     const picture = await page.screenshot({ encoding: 'base64' });
@@ -376,9 +428,10 @@ async function touchWalk(browser, base) {
     const frames = await page.evaluate(() => ({ ms: Module.frameTimes || [],
                                                  ends: Module.frameEnds || [],
                                                  scenes: Module.sceneChanges }));
-    const metrics = await cdp.send('Performance.enable').then(() => cdp.send('Performance.getMetrics'));
+    await cdp.send('Performance.enable');
+    const metrics = await cdp.send('Performance.getMetrics');
     const metric = (name) => (metrics.metrics.find((m) => m.name === name) || {}).value || 0;
-    const heap = await page.evaluate(() => Module.HEAP8 ? Module.HEAP8.length : wasmMemory.buffer.byteLength);
+    const heap = await page.evaluate(() => Module.wasmMemory.buffer.byteLength);
     await page.close();
     return { firstFrame, loadMs: Date.now() - loadStart, frames, heap,
              jsHeap: metric('JSHeapTotalSize') };
@@ -415,6 +468,7 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 try {
     await scriptedWalk(browser, base);
     await pageAndLifecycle(browser, base);
+    await slowConnection(browser, base);
     const memory = sampleMemory(browser.process().pid);
     const m = await touchWalk(browser, base);
     const peak = memory.stop();
@@ -437,8 +491,9 @@ try {
                 `(${(sizes.raw / 1e6).toFixed(2)} MB raw); first title frame ${m.firstFrame} ms ` +
                 `after load; game frame median ${median(f).toFixed(2)} ms, largest ` +
                 `${Math.max(...f).toFixed(2)} ms over ${f.length} frames; wasm heap ` +
-                `${(m.heap / 1048576).toFixed(0)} MB, JS heap ${(m.jsHeap / 1048576).toFixed(0)} MB; ` +
-                `peak resident: page process ${(peak.renderer / 1024).toFixed(0)} MB, GPU process ` +
+                `${(m.heap / 1048576).toFixed(0)} MB, JS heap ` +
+                `${(m.jsHeap / 1048576).toFixed(0)} MB; peak resident: page process ` +
+                `${(peak.renderer / 1024).toFixed(0)} MB, GPU process ` +
                 `${(peak.gpu / 1024).toFixed(0)} MB`);
 } catch (e) {
     check('the browser walk', false, e.message);
