@@ -59,8 +59,10 @@ async function launch(executablePath, profile) {
                               defaultViewport: { width: 600, height: 800, hasTouch: true } });
 }
 
-// A page of the site that records the console: trace lines, the page's notes.
-async function openPage(browser, url, downloads) {
+// A page of the site that records the console: trace lines, the page's notes. `before(page,
+// cdp)` runs before the page loads; `dialogs` false leaves dialogs to the caller (otherwise they
+// are dismissed).
+async function openPage(browser, url, { downloads, before, dialogs = true } = {}) {
     const page = await browser.newPage();
     const log = { trace: [], notes: [], errors: [] };
     page.on('console', (m) => {
@@ -73,11 +75,14 @@ async function openPage(browser, url, downloads) {
             log.errors.push(text);
     });
     page.on('pageerror', (e) => log.errors.push(String(e)));
-    page.on('dialog', (d) => d.dismiss());
+    if (dialogs)
+        page.on('dialog', (d) => d.dismiss());
     const cdp = await page.createCDPSession();
     if (downloads)
         await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
                                                        eventsEnabled: true });
+    if (before)
+        await before(page, cdp);
     await page.goto(url);
     return { page, log, cdp };
 }
@@ -177,18 +182,12 @@ async function scriptedWalk(browser, base) {
 
 // --- 2. The page: letterbox, pixel ratio, a hidden tab as the background ----------------
 async function pageAndLifecycle(browser, base) {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2, hasTouch: true });
-    const notes = [];
-    const trace = [];
-    page.on('console', (m) => {
-        const text = m.text();
-        if (TRACE_LINE.test(text))
-            trace.push(text);
-        else if (text.startsWith('velmora: '))
-            notes.push(text.slice(9));
+    const { page, log } = await openPage(browser, base, {
+        dialogs: false,
+        before: (p) => p.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2,
+                                       hasTouch: true }),
     });
-    await page.goto(base);
+    const { notes, trace } = log;
     await waitFor('the first title frame', () => notes.some((n) => n.startsWith('first frame')),
                   30000);
     const box = await page.evaluate(() => {
@@ -252,22 +251,12 @@ async function pageAndLifecycle(browser, base) {
 
 // --- On a slow connection the chooser waits for the activities' pictures --------------------
 async function slowConnection(browser, base) {
-    const page = await browser.newPage();
-    const notes = [];
-    const trace = [];
-    page.on('console', (m) => {
-        const text = m.text();
-        if (TRACE_LINE.test(text))
-            trace.push(text);
-        else if (text.startsWith('velmora: '))
-            notes.push(text.slice(9));
-    });
-    const cdp = await page.createCDPSession();
     // About 1 MB/s: the start package takes a second and a half, the rest five more.
-    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20,
-                                                          downloadThroughput: 1e6,
-                                                          uploadThroughput: 1e6 });
-    await page.goto(base);
+    const { page, log } = await openPage(browser, base, {
+        before: (p, cdp) => cdp.send('Network.emulateNetworkConditions', {
+            offline: false, latency: 20, downloadThroughput: 1e6, uploadThroughput: 1e6 }),
+    });
+    const { notes, trace } = log;
     await waitFor('the first title frame', () => notes.some((n) => n.startsWith('first frame')),
                   60000);
     const tapAt = (x, y) => page.evaluate(() => {
@@ -303,7 +292,7 @@ async function touchWalk(browser, base) {
     rmSync(downloads, { recursive: true, force: true });
     mkdirSync(downloads, { recursive: true });
     const loadStart = Date.now();
-    const { page, log, cdp } = await openPage(browser, base + '?measure', downloads);
+    const { page, log, cdp } = await openPage(browser, base + '?measure', { downloads });
     await waitFor('the first title frame', () => log.notes.some((n) => n.startsWith('first frame')),
                   30000);
     const firstFrame = Number(/first frame (\d+)/.exec(log.notes.find((n) =>
