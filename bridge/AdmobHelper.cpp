@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "bridge/jni_bridge.h"
+#include "bridge/stand_in.h"
 #include "engine/log.h"
 
 namespace {
@@ -86,13 +87,16 @@ constexpr JavaCall kJavaCalls[] = {
 static_assert(sizeof(kJavaCalls) / sizeof(kJavaCalls[0]) == show_leaderboard + 1);
 
 // Calls the row's method of the activity class; the log line is written whether or not Java
-// answered. True when the method was found.
+// answered, and a host standing in for a missing activity hears of the call. True when the
+// method was found.
 bool call(Op op, const jvalue* args = nullptr) {
     const JavaCall& row = kJavaCalls[op];
     bool found =
         velmora::jni::call_static_void(AppActivityClassName, row.method, row.signature, args);
     if (row.log_line)
         engine::log("%s", row.log_line);
+    if (!found)
+        velmora::stand_in_for_activity(row.method);
     return found;
 }
 

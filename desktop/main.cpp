@@ -3,6 +3,8 @@
 #include "app/boot.h"
 #include "app/monkey.h"
 #include "bridge/jni_bridge.h"
+#include "bridge/stand_in.h"
+#include "desktop/desktop_activity.h"
 #include "desktop/host.h"
 #include "desktop/options.h"
 #include "desktop/tour.h"
@@ -10,6 +12,8 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/picture_writer.h"
+
+#include "message_box.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,6 +123,17 @@ int main(int argc, char** argv) {
     if (!options.java_classpath.empty() &&
         !velmora::jni::start_embedded_jvm(options.java_classpath, {}, &error))
         return fail(error);
+    // Without a JVM the host answers the activity's calls itself; a dialog needs the window.
+    DesktopActivity activity;
+    if (options.java_classpath.empty()) {
+        if (!options.headless)
+            activity.ask = [](const std::string& q) { return engine::ask_yes_no("Velmora", q); };
+        activity.quit = engine::request_quit;
+        activity.writable_dir = options.writable_dir;
+        activity.pictures_dir = pictures_dir();
+        velmora::set_activity_stand_in(
+            [&activity](const char* method) { answer_activity_call(activity, method); });
+    }
 
     Host host;
     bool opened = false;
@@ -145,6 +160,7 @@ int main(int argc, char** argv) {
     engine::PictureWriter::instance().wait_idle();
     // Shutting down is not part of the game's trace.
     engine::set_trace_sink({});
+    velmora::set_activity_stand_in({});
     shutdown_game();
     close_host(host);
     if (status == 0 && !options.tour_dir.empty())

@@ -5,7 +5,11 @@
 #include "engine/log.h"
 
 #include <GLES3/gl3.h>
+#ifdef __EMSCRIPTEN__
+#include "web_platform.h"
+#else
 #include <SDL2/SDL.h>
+#endif
 
 #include <chrono>
 #include <cstddef>
@@ -15,6 +19,25 @@
 
 namespace engine {
 namespace {
+
+// The current context and its drawable: the window's (SDL) or the page canvas's (WebGL 2).
+bool context_current() {
+#ifdef __EMSCRIPTEN__
+    return web_context_current();
+#else
+    return SDL_GL_GetCurrentContext() != nullptr;
+#endif
+}
+
+void current_drawable_size(int& w, int& h) {
+#ifdef __EMSCRIPTEN__
+    web_drawable_size(w, h);
+#else
+    w = h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
+}
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
@@ -125,7 +148,7 @@ private:
 };
 
 bool Gles3Renderer::init() {
-    if (!SDL_GL_GetCurrentContext() && !glGetString(GL_VERSION))
+    if (!context_current() && !glGetString(GL_VERSION))
         return false;
     program_ = link_program();
     if (!program_)
@@ -168,7 +191,7 @@ bool Gles3Renderer::init() {
 
 Gles3Renderer::~Gles3Renderer() {
     // Without a context its objects are gone already.
-    if (!SDL_GL_GetCurrentContext())
+    if (!context_current())
         return;
     for (auto& [fbo, target] : targets_)
         glDeleteFramebuffers(1, &fbo);
@@ -256,9 +279,7 @@ GLuint Gles3Renderer::texture_name(std::uint32_t handle) const {
 }
 
 void Gles3Renderer::window_size(int& w, int& h) const {
-    w = h = 0;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &w, &h);
+    current_drawable_size(w, h);
 }
 
 void Gles3Renderer::reserve_quads(std::size_t quads) {

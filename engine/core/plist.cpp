@@ -2,6 +2,8 @@
 
 #include "engine/files.h"
 
+#include "decimal.h"
+
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -154,8 +156,7 @@ bool parse_real(std::string_view s, double& out) {
         s.remove_prefix(1);
     if (s.empty())
         return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return parse_decimal(s, out) && std::isfinite(out);
 }
 
 class Reader {

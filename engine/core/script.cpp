@@ -1,5 +1,6 @@
 #include "engine/driver.h"
 
+#include "decimal.h"
 #include "engine/log.h"
 
 #include <charconv>
@@ -47,9 +48,7 @@ std::vector<std::string_view> split(std::string_view line) {
 }
 
 bool to_number(std::string_view word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return parse_decimal(word, out) && std::isfinite(out);
 }
 
 std::string trim(std::string_view s) {

@@ -9,7 +9,10 @@
 #include <malloc.h>
 #endif
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -490,6 +493,13 @@ bool page_looks_whole(const std::string& file, int width, int height) {
 // Enough of a file for its picture's header.
 constexpr std::size_t kImageHeaderBytes = 4096;
 
+// Whether nothing at all stands at the file's name yet: a page still on its way (the browser
+// build streams an activity's pages in after the first frame). Its decoder checks its header.
+bool page_not_arrived(const std::string& file) {
+    struct stat st;
+    return ::lstat(asset_path(file).c_str(), &st) != 0 && errno == ENOENT;
+}
+
 // Whether the file begins as a picture of this size (its header alone is read).
 bool page_header_matches(const std::string& file, int width, int height) {
     std::vector<std::uint8_t> head;
@@ -610,8 +620,10 @@ TextureCache::Atlas& TextureCache::atlas() {
     for (Atlas::Page& page : atlas_->pages) {
         page.has_white = page.has_white && !off_page(page.white, page);
         // A page whose file does not start as a picture of the table's size serves nothing:
-        // the table alone must not make the game set aside room for a page.
-        if (page.width > 0 && !page_header_matches(page.file, page.width, page.height)) {
+        // the table alone must not make the game set aside room for a page. A page not there
+        // yet is held to its table size (at most the largest page), and its decoder checks it.
+        if (page.width > 0 && !page_not_arrived(page.file) &&
+            !page_header_matches(page.file, page.width, page.height)) {
             log("missing asset: %s", page.file.c_str());
             page.broken = true;
             page.width = page.height = 0;

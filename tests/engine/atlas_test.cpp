@@ -358,6 +358,27 @@ TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
     }
 }
 
+// A page not there yet when the table is read (the browser build streams pages in after the
+// first frame) is not reported: arrived by the time a screen asks, it serves its pictures.
+TEST_F(AtlasTest, PageThatArrivesAfterTheTableServesItsPictures) {
+    for (bool pixels : {true, false}) {
+        SCOPED_TRACE(pixels ? "renderer with pixels" : "renderer without pixels");
+        std::filesystem::remove(assets_.file("page.png"));
+        lines_.clear();
+        RecordingRenderer& renderer = use_renderer(pixels);
+        EXPECT_EQ(cache().get("c.png")->size(), engine::Size(12, 12)); // the table is read
+        write_png("page.png", page_with(a_, b_));
+        auto a = cache().get("a.png");
+        EXPECT_TRUE(lines_.empty());
+        EXPECT_NE(a->page, nullptr);
+        EXPECT_EQ(a->frame, kFrameA);
+        if (pixels)
+            EXPECT_TRUE(std::any_of(
+                renderer.uploads.begin(), renderer.uploads.end(),
+                [&](const engine::Image& up) { return up.rgba == page_with(a_, b_).rgba; }));
+    }
+}
+
 TEST_F(AtlasTest, TrimmedPictureKeepsItsSizeAndDrawsOnlyItsStoredPart) {
     use_renderer(true);
     // "t.png" is 20 x 10; only its part (8, 2, 6, 4) is stored, at (40, 20) on the page.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The exit dialog in a real window under Xvfb, with no JVM: the back key on the title opens the
+# native "Leave Velmora?" box; No (Escape) keeps the game, Yes (Return) ends it.
+# Usage: exit_dialog_test.sh VELMORA. Exits 77 (skipped) without Xvfb, xdotool or xwininfo.
+set -euo pipefail
+velmora=$1
+for tool in Xvfb xdotool xwininfo; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of its own: Xvfb picks a free number and tells it on a pipe.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 display <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+unset SDL_VIDEODRIVER
+
+"$velmora" --writable "$work" >"$work/game.log" 2>&1 &
+game=$!
+pids+=($game)
+
+# The top-level windows titled Velmora (xwininfo: SDL names its message box in UTF-8 only,
+# which xdotool's search does not read).
+windows() { xwininfo -root -children 2>/dev/null | awk '$2 == "\"Velmora\":" {print $1}'; }
+wait_for_windows() { # COUNT: until that many windows named Velmora are up
+    for _ in $(seq 100); do
+        [ "$(windows | wc -l)" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "expected $1 window(s) named Velmora, found $(windows | wc -l)"; exit 1
+}
+wait_for_windows 1
+main=$(windows)
+sleep 1.5 # the title's set-up
+
+# Keys go to the focused window (there is no window manager to give focus).
+press() { xdotool windowfocus --sync "$1" key "$2"; }
+press "$main" Escape
+wait_for_windows 2
+box=$(windows | grep -vx "$main")
+press "$box" Escape
+wait_for_windows 1
+sleep 0.5
+kill -0 $game 2>/dev/null || { echo "No ended the game"; cat "$work/game.log"; exit 1; }
+echo "ok: No keeps the game"
+
+press "$main" Escape
+wait_for_windows 2
+box=$(windows | grep -vx "$main")
+press "$box" Return
+for _ in $(seq 100); do
+    kill -0 $game 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $game 2>/dev/null; then
+    echo "Yes did not end the game"; cat "$work/game.log"; exit 1
+fi
+status=0
+wait $game || status=$?
+if [ $status -ne 0 ]; then
+    echo "the game ended with status $status"; tail -n 40 "$work/game.log"; exit 1
+fi
+echo "ok: Yes ends the game"

@@ -1,0 +1,213 @@
+// The page's program: the game on the web platform, WebGL 2, Web Audio and stb_truetype. It
+// runs in real time from the browser's frames, or, when the page hands it a script (the
+// desktop host's script language), runs that in exact 1/60 s frames. Either way every trace
+// line goes to the console, as the desktop host prints it with --trace.
+#include "app/boot.h"
+#include "engine/director.h"
+#include "engine/driver.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+#include "gles3_renderer.h"
+#include "screenshot.h"
+#include "stb_text.h"
+#include "web_audio.h"
+#include "web_platform.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// A long stall (a hidden tab, a busy machine) must not fast-forward the game.
+constexpr double kMaxFrameSeconds = 0.1;
+
+struct WebHost {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::Audio> audio;
+    std::unique_ptr<engine::TextRasterizer> text;
+    std::vector<engine::PlatformEvent> events;
+    double last = 0;
+    bool first_frame_told = false;
+    bool measure = false; // the page asked for whole frame times (?measure)
+    // Script mode: the commands and the next one to run.
+    std::optional<std::vector<engine::ScriptCommand>> script;
+    std::size_t next_command = 0;
+    std::unique_ptr<engine::Driver> driver;
+};
+
+WebHost host;
+
+EM_JS(char*, page_script, (), {
+    const text = Module.velmoraScript;
+    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
+});
+
+EM_JS(void, page_event, (const char* name, const char* detail), {
+    if (Module.onGameEvent)
+        Module.onGameEvent(UTF8ToString(name), UTF8ToString(detail));
+});
+
+// The game's own time of each real-time frame (input, update, draw calls issued), kept for
+// the page's measurements.
+EM_JS(int, page_measures, (), { return Module.measureFrames ? 1 : 0; });
+
+EM_JS(void, page_frame_time, (double ms), {
+    const times = Module.frameTimes || (Module.frameTimes = []);
+    const ends = Module.frameEnds || (Module.frameEnds = []);
+    if (times.length < 1e5) {
+        times.push(ms);
+        ends.push(performance.now());
+    }
+});
+
+bool open_backends(std::string& error) {
+    engine::Director& director = engine::Director::instance();
+    host.platform = engine::make_web_platform();
+    if (!host.platform->open(engine::WindowDef{})) {
+        error = "cannot open a WebGL 2 context";
+        return false;
+    }
+    host.platform->set_design_size({768, 1024});
+    host.renderer = engine::make_gles3_renderer();
+    if (!host.renderer) {
+        error = "cannot start the GLES 3 renderer on WebGL 2";
+        return false;
+    }
+    director.set_renderer(host.renderer.get());
+    host.audio = engine::make_web_audio();
+    engine::audio().set_backend(host.audio.get());
+    host.text = engine::make_stb_text();
+    director.set_text_rasterizer(host.text.get());
+    return true;
+}
+
+void tell_first_frame() {
+    if (host.first_frame_told || !engine::Director::instance().running_scene())
+        return;
+    host.first_frame_told = true;
+    page_event("first-frame", "");
+}
+
+// One browser frame of the real-time game: lifecycle events to the delegate, input to the
+// director, the frame time to the game.
+void real_time_frame() {
+    engine::Director& director = engine::Director::instance();
+    host.events.clear();
+    host.platform->poll(host.events);
+    for (const engine::PlatformEvent& e : host.events) {
+        using Type = engine::PlatformEvent::Type;
+        if (e.type == Type::did_enter_background)
+            engine::Application::instance()->application_did_enter_background();
+        else if (e.type == Type::will_enter_foreground)
+            engine::Application::instance()->application_will_enter_foreground();
+        else if (e.type != Type::quit)
+            director.queue_input(e);
+    }
+    if (director.view())
+        director.view()->set_frame_size(host.platform->drawable_size());
+    const double now = host.platform->seconds();
+    const float dt = float(std::clamp(now - host.last, 0.0, kMaxFrameSeconds));
+    host.last = now;
+    director.main_loop(dt);
+    if (host.measure) {
+        // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
+        // desktop: the time is then the frame's whole cost, not only its issuing.
+        std::uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    page_frame_time(host.platform->seconds() * 1000.0 - now * 1000.0);
+    tell_first_frame();
+}
+
+// One browser frame of a script: its next command (a wait runs all its frames at once).
+void script_frame() {
+    engine::Director& director = engine::Director::instance();
+    if (director.view())
+        director.view()->set_frame_size(host.platform->drawable_size());
+    if (host.next_command >= host.script->size()) {
+        emscripten_cancel_main_loop();
+        page_event("script-done", "");
+        return;
+    }
+    std::string error;
+    const engine::ScriptCommand& c = (*host.script)[host.next_command++];
+    if (!host.driver->run({c}, &error)) {
+        emscripten_cancel_main_loop();
+        page_event("script-failed", error.c_str());
+        return;
+    }
+    tell_first_frame();
+}
+
+void start_script(const std::string& text) {
+    std::string error;
+    host.script = engine::parse_script(text, &error);
+    if (!host.script) {
+        page_event("script-failed", error.c_str());
+        return;
+    }
+    engine::Driver::Hooks hooks;
+    hooks.screenshot = [](const std::string& file) {
+        return engine::save_screenshot(*host.renderer, engine::writable_dir() + "/" + file);
+    };
+    hooks.print = [](const std::string& text) { std::fputs(text.c_str(), stdout); };
+    host.driver = std::make_unique<engine::Driver>(std::move(hooks));
+    emscripten_set_main_loop(script_frame, 0, 0);
+}
+
+} // namespace
+
+extern "C" {
+
+// The browser's back gesture, kept on the page, arrives as the back key.
+EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
+    engine::PlatformEvent e;
+    e.key = engine::KeyCode::back;
+    e.type = engine::PlatformEvent::Type::key_pressed;
+    engine::Director::instance().queue_input(e);
+    e.type = engine::PlatformEvent::Type::key_released;
+    engine::Director::instance().queue_input(e);
+}
+
+} // extern "C"
+
+int main() {
+    // The trace is the page's console output; the log's lines are in it already.
+    engine::set_trace_sink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    engine::set_log_sink({});
+    ::mkdir("/writable", 0755);
+
+    BootOptions boot;
+    boot.asset_dir = "/assets";
+    boot.writable_dir = "/writable";
+    std::string error;
+    bool opened = false;
+    boot.before_launch = [&] { opened = open_backends(error); };
+    boot_game(boot);
+    if (!opened) {
+        page_event("failed", error.c_str());
+        return 1;
+    }
+    host.last = host.platform->seconds();
+    host.measure = page_measures() != 0;
+    if (char* text = page_script()) {
+        const std::string script = text;
+        std::free(text);
+        start_script(script);
+    } else {
+        emscripten_set_main_loop(real_time_frame, 0, 0);
+    }
+    return 0;
+}
