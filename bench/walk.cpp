@@ -126,6 +126,9 @@ public:
     bool read_pixels(std::uint32_t target, engine::Image& out) override {
         return inner_->read_pixels(target, out);
     }
+    bool read_pixels_later(std::uint32_t target, std::function<void(engine::Image)> done) override {
+        return inner_->read_pixels_later(target, std::move(done));
+    }
     void draw_stats(const engine::FrameStats& stats) override { inner_->draw_stats(stats); }
     engine::FrameStats last_frame() const override { return inner_->last_frame(); }
     engine::Renderer& inner() { return *inner_; }
