@@ -352,7 +352,8 @@ public:
     }
 
     // Frame indices: the camera press, the end of the frames that take the picture (the press,
-    // the capture, the next), and the end of the 1.5 s in which it is read back and written.
+    // whose tick captures, the release, the next two), and the end of the 1.5 s in which it is
+    // read back and written.
     struct Capture {
         std::size_t first = 0, taken = 0, written = 0;
     };
@@ -766,7 +767,11 @@ int main(int argc, char** argv) {
     }
     std::printf("frames over 2 x median: %d, over 33.4 ms (two intervals): %d\n", over_two,
                 over_33);
-    std::printf("capture frame: %.2f ms = %.2f x median\n", capture_ms, capture_ms / walk_median);
+    std::printf("capture frame: %.2f ms = %.2f x median (press and capture, release, next two:",
+                capture_ms, capture_ms / walk_median);
+    for (std::size_t i = capture.first; i < capture.taken && i < rec.frames.size(); ++i)
+        std::printf(" %.1f", rec.frames[i].ms);
+    std::printf(" ms)\n");
     std::printf("largest frame while the picture is read back and written (1.5 s): %.2f ms = "
                 "%.2f x median\n",
                 written_ms, written_ms / walk_median);

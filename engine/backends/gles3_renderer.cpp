@@ -117,15 +117,18 @@ private:
         int width, height;
         GLuint texture; // 0 once the texture was destroyed
     };
-    // A read into a pixel buffer, mapped once the GPU has passed its fence.
+    // A read of a target into a pixel buffer: started in the next window frame, mapped once
+    // the GPU has passed its fence.
     struct PendingRead {
-        GLuint buffer;
-        GLsync fence;
+        GLuint framebuffer;
         int width, height;
-        int frames_waited;
         std::function<void(Image)> done;
+        GLuint buffer = 0; // 0 until started
+        GLsync fence = nullptr;
     };
     bool target_size(std::uint32_t target, int& w, int& h) const;
+    void start_read(PendingRead& read);
+    void map_read(PendingRead& read);
     void finish_reads(bool wait);
     bool start_warm_up();
     void warm_up_step();
@@ -146,7 +149,7 @@ private:
     std::unordered_set<GLuint> textures_;
     std::unordered_map<GLuint, Target> targets_;
     std::vector<PendingRead> reads_;
-    // The shader variants still to compile, one a window frame (see warm_up_step).
+    // The shader variants still to compile, one a window frame (see start_warm_up).
     struct WarmUp {
         bool started = false, done = false;
         std::vector<GLuint> pictures; // one of each kind of side (a power of two or not)
@@ -205,7 +208,7 @@ bool Gles3Renderer::init() {
 
 // A driver compiles a variant of the shaders for each combination of state it meets, at the
 // first draw that uses it: a software GPU with an empty shader cache takes 15 to 35 ms for
-// each (10 ms from its cache), keyed by the blend, the target's pixel format and whether each
+// each (about 1 ms from its cache), keyed by the blend, the target's pixel format and whether each
 // side of the picture is a power of two. Compiling all sixteen before the first frame would
 // double the cold start, so the one the title's first frame needs is compiled before it and
 // the others one a frame from the second window frame on, while the title stands still: one
@@ -516,6 +519,10 @@ std::uint32_t Gles3Renderer::create_target(int w, int h, std::uint32_t& texture)
 }
 
 void Gles3Renderer::destroy_target(std::uint32_t target) {
+    // A read of the target not started yet starts now, while the target is there.
+    for (PendingRead& read : reads_)
+        if (read.framebuffer == target && read.buffer == 0)
+            start_read(read);
     // The colour texture lives on until destroy_texture: a sprite may still show it.
     if (targets_.erase(target))
         glDeleteFramebuffers(1, &target);
@@ -552,70 +559,83 @@ bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
     return true;
 }
 
+// The read starts in the next window frame, not now: the target was drawn in this frame, and a
+// driver that copies into the buffer at once would wait here for that drawing to finish.
 bool Gles3Renderer::read_pixels_later(std::uint32_t target, std::function<void(Image)> done) {
     int w = 0, h = 0;
     if (!done || !target_size(target, w, h))
         return false;
-    while (glGetError() != GL_NO_ERROR) {
+    reads_.push_back({target, w, h, std::move(done)});
+    return true;
+}
+
+void Gles3Renderer::start_read(PendingRead& read) {
+    // Errors left by earlier calls must not fail this read.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    PendingRead read{0, nullptr, w, h, 0, std::move(done)};
     glGenBuffers(1, &read.buffer);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(std::size_t(w) * h * 4), nullptr, GL_STREAM_READ);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(std::size_t(read.width) * read.height * 4),
+                 nullptr, GL_STREAM_READ);
+    glBindFramebuffer(GL_FRAMEBUFFER, read.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Into the buffer: the call queues the copy and returns.
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Into the buffer: the GPU copies when it gets there.
+    glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     if (glGetError() == GL_NO_ERROR)
         read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (!read.fence) {
-        glDeleteBuffers(1, &read.buffer);
-        return false;
-    }
-    reads_.push_back(std::move(read));
-    return true;
 }
 
-// A read is mapped once its fence has passed, or at the latest in the window frame after the
-// one that started it (the map then waits), so a picture is never held back for long.
+// Hands the pixels over (an empty image when the read failed) and frees the buffer.
+void Gles3Renderer::map_read(PendingRead& read) {
+    Image image;
+    const std::size_t row = std::size_t(read.width) * 4;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+    const auto* pixels =
+        read.fence ? static_cast<const std::uint8_t*>(glMapBufferRange(
+                         GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(row * read.height), GL_MAP_READ_BIT))
+                   : nullptr;
+    if (pixels) {
+        // GL rows run from the bottom: copied upside down into rows from the top.
+        image.width = read.width;
+        image.height = read.height;
+        image.rgba.resize(row * read.height);
+        for (int y = 0; y < read.height; ++y)
+            std::memcpy(&image.rgba[std::size_t(y) * row],
+                        pixels + std::size_t(read.height - 1 - y) * row, row);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    } else {
+        log("could not read back a %d x %d picture", read.width, read.height);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &read.buffer);
+    if (read.fence)
+        glDeleteSync(read.fence);
+    read.done(std::move(image));
+}
+
+// At the start of a window frame: reads started in an earlier frame are mapped (waiting, if
+// the GPU is still behind), the new ones started and mapped at once only if the GPU is done
+// with them already. With `wait`, every read is finished now.
 void Gles3Renderer::finish_reads(bool wait) {
-    constexpr int kMostFramesWaited = 2;
     std::vector<PendingRead> ready;
     for (auto it = reads_.begin(); it != reads_.end();) {
-        const bool now = wait || ++it->frames_waited >= kMostFramesWaited;
-        const GLenum state = glClientWaitSync(it->fence, 0, 0);
-        if (now || state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) {
+        bool now = wait || it->buffer != 0;
+        if (it->buffer == 0) {
+            start_read(*it);
+            now = now || !it->fence ||
+                  glClientWaitSync(it->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0) != GL_TIMEOUT_EXPIRED;
+        }
+        if (now) {
             ready.push_back(std::move(*it));
             it = reads_.erase(it);
         } else {
             ++it;
         }
     }
-    for (PendingRead& read : ready) {
-        Image image;
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
-        const std::size_t row = std::size_t(read.width) * 4;
-        const auto* pixels = static_cast<const std::uint8_t*>(glMapBufferRange(
-            GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(row * read.height), GL_MAP_READ_BIT));
-        if (pixels) {
-            // GL rows run from the bottom: copied upside down into rows from the top.
-            image.width = read.width;
-            image.height = read.height;
-            image.rgba.resize(row * read.height);
-            for (int y = 0; y < read.height; ++y)
-                std::memcpy(&image.rgba[std::size_t(y) * row],
-                            pixels + std::size_t(read.height - 1 - y) * row, row);
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        } else {
-            log("could not map a %d x %d picture read back", read.width, read.height);
-        }
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        glDeleteBuffers(1, &read.buffer);
-        glDeleteSync(read.fence);
-        read.done(std::move(image));
-    }
+    for (PendingRead& read : ready)
+        map_read(read);
 }
 
 } // namespace

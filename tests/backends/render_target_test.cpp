@@ -31,10 +31,11 @@ protected:
         GlTest::TearDown();
         fs::remove_all(dir_);
     }
-    // Runs the next frame (the one that reads the pixels back), lets the writer finish and
-    // decodes the saved "Image_Save.png".
-    engine::Image saved_after_a_frame() {
-        engine::Director::instance().main_loop(1.0f / 60.0f);
+    // Runs the next two frames (the read-back starts in the first and is mapped by the second
+    // at the latest), lets the writer finish and decodes the saved "Image_Save.png".
+    engine::Image saved_after_two_frames() {
+        for (int i = 0; i < 2; ++i)
+            engine::Director::instance().main_loop(1.0f / 60.0f);
         engine::PictureWriter::instance().wait_idle();
         std::vector<std::uint8_t> bytes;
         engine::Image png;
@@ -79,7 +80,7 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     camera->set_visible(true);
     face->set_visible(false);
     ASSERT_TRUE(target->save_to_file("Image_Save.png"));
-    const engine::Image png = saved_after_a_frame();
+    const engine::Image png = saved_after_two_frames();
     ASSERT_EQ(png.width, kWindowW);
     ASSERT_EQ(png.height, kWindowH);
 
@@ -141,9 +142,9 @@ std::vector<std::uint8_t> read_texture(std::uint32_t texture, int w, int h) {
     return rows;
 }
 
-// The read-back waits for a later frame instead of stalling the one that took the picture, and
+// The read-back waits for later frames instead of stalling the one that took the picture, and
 // the file holds exactly the pixels a direct read gives, even when the target is gone first.
-TEST_F(RenderTargetTest, ReadBackArrivesAFrameLaterWithExactlyTheDirectReadsPixels) {
+TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
     auto& d = engine::Director::instance();
     auto scene = Scene::create();
     Sprite* face = scene->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
@@ -166,7 +167,7 @@ TEST_F(RenderTargetTest, ReadBackArrivesAFrameLaterWithExactlyTheDirectReadsPixe
     engine::PictureWriter::instance().wait_idle();
     EXPECT_FALSE(fs::exists(dir_ / "Image_Save.png")) << "handed over before the next frame";
 
-    const engine::Image png = saved_after_a_frame();
+    const engine::Image png = saved_after_two_frames();
     ASSERT_EQ(png.width, 768);
     ASSERT_EQ(png.height, 1024);
     EXPECT_TRUE(png.rgba == direct) << "the file's pixels differ from a direct read";
