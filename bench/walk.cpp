@@ -1,18 +1,24 @@
-// bench_walk: a scripted walk through every screen of the game on the off-screen GLES context,
-// the way a child plays it: title, chooser, the spa's first tool, every makeup and dress-up
-// category, the photo view's backgrounds and the camera. Prints, per screen, the frame times
-// (median, 99th percentile, largest), the draw calls and quads per frame; the cold start; the
-// peak resident memory; the capture frame. Then it draws the busiest screen's quads three ways
-// in one process (the engine's renderer, a minimal hand-written GLES loop, SDL_Renderer) and
-// prints the ratios.
+// bench_walk: a scripted walk through every screen of the game, the way a child plays it:
+// title, chooser, the spa's first tool, every makeup and dress-up category, the photo view's
+// backgrounds and the camera. On the off-screen GLES context (frames back to back) or in a real
+// window (frames paced to the animation interval, timed at every swap). Prints, per screen, the
+// frame times (median, 99th percentile, largest), the draw calls and quads per frame; the cold
+// start; the peak resident memory; the capture frame. Then it draws the busiest screen's quads
+// three ways in one process (the engine's renderer, a minimal hand-written GLES loop,
+// SDL_Renderer) and prints the ratios. Exits with 2 when the walk missed a screen or the
+// picture.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 bench_walk [--assets DIR]
-//       [--draw-order]   (also print each screen's draw calls by picture or atlas page)
+//   DISPLAY=:N SDL_AUDIODRIVER=dummy taskset -c 0,1 bench_walk --window
+//       [--draw-order]          also print each screen's draw calls by picture or atlas page
+//       [--fresh-shader-cache]  start with an empty Mesa shader cache (a machine's first run)
+//       [--brief]               one category and item per activity, no side-by-side run
 #include "app/boot.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
@@ -44,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +126,9 @@ public:
     bool read_pixels(std::uint32_t target, engine::Image& out) override {
         return inner_->read_pixels(target, out);
     }
+    bool read_pixels_later(std::uint32_t target, std::function<void(engine::Image)> done) override {
+        return inner_->read_pixels_later(target, std::move(done));
+    }
     void draw_stats(const engine::FrameStats& stats) override { inner_->draw_stats(stats); }
     engine::FrameStats last_frame() const override { return inner_->last_frame(); }
     engine::Renderer& inner() { return *inner_; }
@@ -145,13 +155,17 @@ double resident_mb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Frames from the end of one to the end of the next, GPU work included (glFinish).
+// Frame times. Off-screen: from the end of one frame to the end of the next, GPU work
+// included (glFinish), frames back to back. In a window: from one buffer swap to the next,
+// paced to the animation interval as the host's window loop paces them.
 class Recorder {
 public:
-    void start() { last_ = Clock::now(); }
+    explicit Recorder(bool window) : window_(window) {}
+    void start() { last_ = frame_start_ = Clock::now(); }
     void after_frame(engine::Platform& platform) {
         platform.swap_buffers();
-        glFinish();
+        if (!window_)
+            glFinish();
         const auto now = Clock::now();
         engine::Director& d = engine::Director::instance();
         Frame f;
@@ -163,11 +177,18 @@ public:
         f.rss_mb = frames.size() % 8 == 0 || frames.empty() ? resident_mb() : frames.back().rss_mb;
         frames.push_back(f);
         last_ = now;
+        if (window_) {
+            const double rest = d.animation_interval() * 1000.0 - ms_since(frame_start_);
+            if (rest > 2.0)
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest - 1.0));
+            frame_start_ = Clock::now();
+        }
     }
     std::vector<Frame> frames;
 
 private:
-    Clock::time_point last_;
+    bool window_;
+    Clock::time_point last_, frame_start_;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -198,9 +219,11 @@ bool on_screen(const engine::Node* n) {
 }
 
 // The scripted walk. Each step waits out the screen's locks and slides, as a child would.
+// A brief walk still opens every screen and takes the picture, with one category and one item
+// in each activity and a shorter rub.
 class Walk {
 public:
-    explicit Walk(engine::Driver& driver) : d_(driver) {}
+    Walk(engine::Driver& driver, bool brief) : d_(driver), brief_(brief) {}
 
     void tap(const engine::Node* n) {
         if (!n)
@@ -241,14 +264,15 @@ public:
         const engine::Vec2 from = finger_on(*s->tray_cream_1);
         const engine::Rect face = s->character_sprite->bounding_box();
         const engine::Vec2 to{face.mid_x(), face.mid_y() + face.size.height * 0.15f};
+        const int slide = brief_ ? 20 : 60, rub = brief_ ? 30 : 180;
         d_.down(from.x, from.y);
         d_.frame();
-        for (int i = 1; i <= 60; ++i) {
-            const float t = float(i) / 60.0f;
+        for (int i = 1; i <= slide; ++i) {
+            const float t = float(i) / float(slide);
             d_.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
             d_.frame();
         }
-        for (int i = 0; i < 180; ++i) {
+        for (int i = 0; i < rub; ++i) {
             const float a = float(i) * 0.12f;
             d_.move(to.x + 90.0f * std::cos(a), to.y + 60.0f * std::sin(a));
             d_.frame();
@@ -281,11 +305,13 @@ public:
                 done[c] = true;
                 tap(tool);
                 d_.advance(0.8);
-                for (int item : {2, 3})
+                for (int item : items())
                     if (on_screen((s->*kCategories[c].thumbs)[item])) {
                         tap((s->*kCategories[c].thumbs)[item]);
                         d_.advance(1.2);
                     }
+                if (brief_)
+                    return;
             }
             tap(s->tool_bar_next_button);
             d_.advance(0.8);
@@ -309,38 +335,51 @@ public:
         for (const Category& c : kCategories) {
             tap(s->*c.button);
             d_.advance(0.8);
-            for (int item : {2, 3})
+            for (int item : items())
                 if (on_screen((s->*c.thumbs)[item])) {
                     tap((s->*c.thumbs)[item]);
                     d_.advance(1.2);
                 }
+            if (brief_)
+                break;
         }
         tap(s->finish_button);
         d_.advance(1.6);
     }
 
-    // Returns the index range of the frames around the capture.
-    std::pair<std::size_t, std::size_t> photo(const Recorder& rec) {
+    // Frame indices: the camera press, the end of the frames that take the picture (the press,
+    // whose tick captures, the release, the next two), and the end of the 1.5 s in which it is
+    // read back and written.
+    struct Capture {
+        std::size_t first = 0, taken = 0, written = 0;
+    };
+    Capture photo(const Recorder& rec) {
+        Capture c;
         auto* s = running<photo_view_playarea>();
         if (!s)
-            return {0, 0};
-        for (int i = 0; i < 3; ++i) {
+            return c;
+        // Each change locks the screen's input for 0.8 s: the camera must wait it out.
+        for (int i = 0; i < (brief_ ? 1 : 3); ++i) {
             tap(s->background_button);
-            d_.advance(0.6);
+            d_.advance(1.0);
         }
-        const std::size_t first = rec.frames.size();
+        c.first = rec.frames.size();
         tap(s->camera_button);
         d_.frame();
         d_.frame();
-        const std::size_t last = rec.frames.size();
+        c.taken = rec.frames.size();
         d_.advance(1.5);
+        c.written = rec.frames.size();
         engine::PictureWriter::instance().wait_idle();
         d_.advance(0.5);
-        return {first, last};
+        return c;
     }
 
 private:
+    std::vector<int> items() const { return brief_ ? std::vector<int>{2} : std::vector<int>{2, 3}; }
+
     engine::Driver& d_;
+    bool brief_;
 };
 
 // Names the pictures of every sprite and particle system under `node` by renderer handle.
@@ -528,22 +567,62 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+struct Options {
     std::string assets = VELMORA_ASSET_DIR;
     bool draw_order = false;
+    bool window = false;
+    bool fresh_shader_cache = false;
+    bool brief = false;
+};
+
+// Every screen the walk opens; a walk that misses one measured something else.
+constexpr const char* kWalkScreens[] = {"HelloWorld",          "level_screen",
+                                        "spa_screen_playarea", "Makeup_screen_playarea",
+                                        "Dressup_playarea",    "photo_view_playarea"};
+
+// The saved picture is there and is the full 768 x 1024 capture.
+bool capture_written(const std::string& folder) {
+    std::ifstream file(folder + "/Image_Save.png", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    engine::Image picture;
+    return !bytes.empty() && engine::decode_image(bytes.data(), bytes.size(), picture) &&
+           picture.width == 768 && picture.height == 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc)
-            assets = argv[++i];
+            opt.assets = argv[++i];
         else if (std::strcmp(argv[i], "--draw-order") == 0)
-            draw_order = true;
+            opt.draw_order = true;
+        else if (std::strcmp(argv[i], "--window") == 0)
+            opt.window = true;
+        else if (std::strcmp(argv[i], "--fresh-shader-cache") == 0)
+            opt.fresh_shader_cache = true;
+        else if (std::strcmp(argv[i], "--brief") == 0)
+            opt.brief = true;
+        else {
+            std::fprintf(stderr, "bench_walk: unknown option %s\n", argv[i]);
+            return 1;
+        }
     }
     auto show = [&] {
-        if (draw_order)
+        if (opt.draw_order)
             print_draw_order();
     };
-    const std::string writable =
-        (std::filesystem::temp_directory_path() / ("velmora-walk-" + std::to_string(getpid())))
-            .string();
+    const std::string tag = std::to_string(getpid());
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::string writable = (temp / ("velmora-walk-" + tag)).string();
+    // A machine's first run: Mesa finds none of the game's shaders compiled.
+    const std::string shader_cache = (temp / ("velmora-walk-shaders-" + tag)).string();
+    if (opt.fresh_shader_cache)
+        setenv("MESA_SHADER_CACHE_DIR", shader_cache.c_str(), 1);
 
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<TapRenderer> renderer;
@@ -553,15 +632,15 @@ int main(int argc, char** argv) {
     engine::set_log_sink([](const std::string&) {});
 
     BootOptions boot;
-    boot.asset_dir = assets;
+    boot.asset_dir = opt.assets;
     boot.writable_dir = writable;
     boot.before_launch = [&] {
         platform = engine::make_sdl2_platform();
         engine::WindowDef def;
         def.width = 768;
         def.height = 1024;
-        def.offscreen = true;
-        def.vsync = false;
+        def.offscreen = !opt.window;
+        def.vsync = opt.window;
         if (!platform->open(def))
             return;
         platform->set_design_size({768, 1024});
@@ -579,12 +658,15 @@ int main(int argc, char** argv) {
     };
     boot_game(boot);
     if (!opened) {
-        std::fprintf(stderr, "bench_walk: no off-screen GLES context "
-                             "(SDL_VIDEODRIVER=offscreen?)\n");
+        std::fprintf(stderr, opt.window ? "bench_walk: no window (DISPLAY?)\n"
+                                        : "bench_walk: no off-screen GLES context "
+                                          "(SDL_VIDEODRIVER=offscreen?)\n");
         return 1;
     }
+    std::printf("%s, %s shader cache%s\n", opt.window ? "window" : "off-screen",
+                opt.fresh_shader_cache ? "empty" : "warm", opt.brief ? ", brief walk" : "");
 
-    Recorder rec;
+    Recorder rec(opt.window);
     engine::Driver::Hooks hooks;
     hooks.after_frame = [&] { rec.after_frame(*platform); };
     engine::Driver driver(hooks);
@@ -592,7 +674,7 @@ int main(int argc, char** argv) {
     driver.frame();
     const double cold_ms = ms_since_process_start();
 
-    Walk walk(driver);
+    Walk walk(driver, opt.brief);
     driver.advance(0.5);
     show();
     walk.title_to_chooser();
@@ -608,7 +690,7 @@ int main(int argc, char** argv) {
     walk.open_activity(3);
     walk.dressup();
     show();
-    const auto capture = walk.photo(rec);
+    const Walk::Capture capture = walk.photo(rec);
     show();
     walk.back_to_chooser();
     walk.open_activity(4);
@@ -654,9 +736,14 @@ int main(int argc, char** argv) {
         if (rec.frames[i].ms > rec.frames[largest_at].ms)
             largest_at = i;
     }
-    double capture_ms = 0;
-    for (std::size_t i = capture.first; i < capture.second && i < rec.frames.size(); ++i)
-        capture_ms = std::max(capture_ms, rec.frames[i].ms);
+    auto largest_in = [&](std::size_t from, std::size_t to) {
+        double ms = 0;
+        for (std::size_t i = from; i < to && i < rec.frames.size(); ++i)
+            ms = std::max(ms, rec.frames[i].ms);
+        return ms;
+    };
+    const double capture_ms = largest_in(capture.first, capture.taken);
+    const double written_ms = largest_in(capture.taken, capture.written);
     const double walk_median = median(all);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -665,17 +752,41 @@ int main(int argc, char** argv) {
                 all.size(), walk_median, rec.frames[largest_at].ms,
                 rec.frames[largest_at].screen.c_str(), largest_at,
                 rec.frames[largest_at].ms / walk_median);
-    for (std::size_t i = 0; i < rec.frames.size(); ++i)
-        if (rec.frames[i].ms > 3.0 * walk_median)
-            std::printf("over 3 x median: frame %zu, %s (after %s), %.2f ms\n", i,
+    int over_two = 0, over_33 = 0;
+    for (std::size_t i = 0; i < rec.frames.size(); ++i) {
+        over_two += rec.frames[i].ms > 2.0 * walk_median;
+        over_33 += rec.frames[i].ms > 33.4;
+        if (rec.frames[i].ms > 2.0 * walk_median)
+            std::printf("over 2 x median: frame %zu, %s (after %s), %.2f ms\n", i,
                         rec.frames[i].screen.c_str(),
                         i > 0 ? rec.frames[i - 1].screen.c_str() : "start", rec.frames[i].ms);
-    std::printf("capture frame: %.2f ms = %.2f x median\n", capture_ms, capture_ms / walk_median);
+    }
+    std::printf("frames over 2 x median: %d, over 33.4 ms (two intervals): %d\n", over_two,
+                over_33);
+    std::printf("capture frame: %.2f ms = %.2f x median (press and capture, release, next two:",
+                capture_ms, capture_ms / walk_median);
+    for (std::size_t i = capture.first; i < capture.taken && i < rec.frames.size(); ++i)
+        std::printf(" %.1f", rec.frames[i].ms);
+    std::printf(" ms)\n");
+    std::printf("largest frame while the picture is read back and written (1.5 s): %.2f ms = "
+                "%.2f x median\n",
+                written_ms, written_ms / walk_median);
     std::printf("cold start (process start to the first title frame): %.0f ms\n", cold_ms);
     std::printf("peak resident memory: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
 
+    int missing = 0;
+    for (const char* screen : kWalkScreens)
+        if (!by_screen.count(screen)) {
+            std::printf("missing from the walk: %s\n", screen);
+            ++missing;
+        }
+    if (!capture_written(writable)) {
+        std::printf("missing from the walk: a 768 x 1024 Image_Save.png\n");
+        ++missing;
+    }
+
     // The busiest screen once more, its draw data kept for the side-by-side run.
-    if (!busiest.empty()) {
+    if (!busiest.empty() && !opt.brief) {
         if (busiest == "Makeup_screen_playarea" || busiest == "Dressup_playarea" ||
             busiest == "spa_screen_playarea" || busiest == "photo_view_playarea") {
             walk.back_to_chooser();
@@ -711,5 +822,7 @@ int main(int argc, char** argv) {
     platform.reset();
     std::error_code ec;
     std::filesystem::remove_all(writable, ec);
-    return 0;
+    if (opt.fresh_shader_cache)
+        std::filesystem::remove_all(shader_cache, ec);
+    return missing == 0 ? 0 : 2;
 }

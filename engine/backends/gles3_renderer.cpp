@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -103,6 +104,18 @@ GLuint link_program() {
     return program;
 }
 
+// A new texture, bound, sampled with `filter` and clamped at its edges.
+GLuint new_texture(GLint filter) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
 class Gles3Renderer final : public Renderer {
 public:
     ~Gles3Renderer() override;
@@ -118,6 +131,7 @@ public:
     std::uint32_t create_target(int w, int h, std::uint32_t& texture) override;
     void destroy_target(std::uint32_t target) override;
     bool read_pixels(std::uint32_t target, Image& out) override;
+    bool read_pixels_later(std::uint32_t target, std::function<void(Image)> done) override;
     void draw_stats(const FrameStats& stats) override;
     FrameStats last_frame() const override { return last_; }
 
@@ -126,6 +140,22 @@ private:
         int width, height;
         GLuint texture; // 0 once the texture was destroyed
     };
+    // A read of a target into a pixel buffer: started in the next window frame, mapped once
+    // the GPU has passed its fence.
+    struct PendingRead {
+        GLuint framebuffer;
+        int width, height;
+        std::function<void(Image)> done;
+        GLuint buffer = 0; // 0 until started
+        GLsync fence = nullptr;
+    };
+    bool target_size(std::uint32_t target, int& w, int& h) const;
+    void start_read(PendingRead& read);
+    void map_read(PendingRead& read);
+    void finish_reads(bool wait);
+    bool start_warm_up();
+    void warm_up_step();
+    void end_warm_up();
     GLuint upload(const Image& image, GLint filter);
     void window_size(int& w, int& h) const;
     void reserve_quads(std::size_t quads);
@@ -141,6 +171,14 @@ private:
     std::vector<GLuint> indices_;
     std::unordered_set<GLuint> textures_;
     std::unordered_map<GLuint, Target> targets_;
+    std::vector<PendingRead> reads_;
+    // The shader variants still to compile, one a window frame (see start_warm_up).
+    struct WarmUp {
+        bool started = false, done = false;
+        std::vector<GLuint> pictures; // one of each kind of side (a power of two or not)
+        GLuint target_texture = 0, target = 0;
+        std::size_t next = 0; // index into pictures x blends x framebuffers
+    } warm_;
     FrameStats last_;
     std::vector<Vertex> overlay_;
     std::chrono::steady_clock::time_point last_window_frame_{};
@@ -186,13 +224,82 @@ bool Gles3Renderer::init() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    // The first variant (most pictures, blended over the window) is the title's own.
+    warm_up_step();
     return glGetError() == GL_NO_ERROR;
+}
+
+// A driver compiles a variant of the shaders for each combination of state it meets, at the
+// first draw that uses it: a software GPU with an empty shader cache takes 15 to 35 ms for
+// each (about 1 ms from its cache), keyed by the blend, the target's pixel format and whether each
+// side of the picture is a power of two. Compiling all sixteen before the first frame would
+// double the cold start, so the one the title's first frame needs is compiled before it and
+// the others one a frame from the second window frame on, while the title stands still: one
+// pixel drawn with each combination, into the window (before its clear) and into a small
+// off-screen target.
+bool Gles3Renderer::start_warm_up() {
+    warm_.started = true;
+    for (int w : {3, 4})
+        for (int h : {3, 4}) {
+            Image white;
+            white.width = w;
+            white.height = h;
+            white.rgba.assign(std::size_t(w * h * 4), 255);
+            warm_.pictures.push_back(upload(white, GL_LINEAR));
+            textures_.insert(warm_.pictures.back());
+        }
+    warm_.target_texture = new_texture(GL_LINEAR);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
+    glGenFramebuffers(1, &warm_.target);
+    glBindFramebuffer(GL_FRAMEBUFFER, warm_.target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           warm_.target_texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void Gles3Renderer::warm_up_step() {
+    constexpr std::size_t kBlends = 2, kFramebuffers = 2;
+    if (!warm_.started && !start_warm_up()) {
+        end_warm_up();
+        return;
+    }
+    const std::size_t total = warm_.pictures.size() * kBlends * kFramebuffers;
+    if (warm_.next >= total) {
+        end_warm_up();
+        return;
+    }
+    const std::size_t k = warm_.next++;
+    DrawCommand c;
+    c.texture = warm_.pictures[k % warm_.pictures.size()];
+    c.blend =
+        (k / warm_.pictures.size()) % kBlends == 0 ? BlendFunc::normal() : BlendFunc::additive();
+    c.quad_count = 1;
+    // Fully transparent: where it lands, nothing changes.
+    const Vertex quad[4] = {{0, 0, 0, 1, 0}, {1, 0, 1, 1, 0}, {1, 1, 1, 0, 0}, {0, 1, 0, 0, 0}};
+    glBindFramebuffer(GL_FRAMEBUFFER, k < total / 2 ? 0 : warm_.target);
+    glViewport(0, 0, 1, 1);
+    draw(quad, 1, &c, 1, {1.0f, 1.0f});
+}
+
+void Gles3Renderer::end_warm_up() {
+    if (warm_.target)
+        glDeleteFramebuffers(1, &warm_.target);
+    if (warm_.target_texture)
+        glDeleteTextures(1, &warm_.target_texture);
+    for (GLuint picture : warm_.pictures)
+        destroy_texture(picture);
+    warm_ = WarmUp();
+    warm_.done = true;
 }
 
 Gles3Renderer::~Gles3Renderer() {
     // Without a context its objects are gone already.
     if (!context_current())
         return;
+    finish_reads(true);
+    end_warm_up();
     for (auto& [fbo, target] : targets_)
         glDeleteFramebuffers(1, &fbo);
     for (GLuint t : textures_)
@@ -204,22 +311,6 @@ Gles3Renderer::~Gles3Renderer() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
 }
-
-namespace {
-
-// A new texture, bound, sampled with `filter` and clamped at its edges.
-GLuint new_texture(GLint filter) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name;
-}
-
-} // namespace
 
 GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
     GLuint name = new_texture(filter);
@@ -364,6 +455,10 @@ void Gles3Renderer::measure_frame() {
 void Gles3Renderer::render(const DrawList& list, const RenderPass& pass) {
     int w = 0, h = 0;
     if (pass.target == 0) {
+        // Before this frame's draws, so a map waits for earlier work only.
+        finish_reads(false);
+        if (!warm_.done && last_window_frame_.time_since_epoch().count() != 0)
+            warm_up_step();
         window_size(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
@@ -418,16 +513,19 @@ std::uint32_t Gles3Renderer::create_target(int w, int h, std::uint32_t& texture)
     texture = 0;
     if (w <= 0 || h <= 0)
         return 0;
-    Image blank;
-    blank.width = w;
-    blank.height = h;
-    blank.rgba.assign(std::size_t(w) * h * 4, 0);
-    GLuint tex = upload(blank, GL_LINEAR);
+    // Storage without pixels, cleared by the GPU: no blank picture made and uploaded.
+    GLuint tex = new_texture(GL_LINEAR);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         log("could not make a %d x %d render target", w, h);
@@ -442,13 +540,17 @@ std::uint32_t Gles3Renderer::create_target(int w, int h, std::uint32_t& texture)
 }
 
 void Gles3Renderer::destroy_target(std::uint32_t target) {
+    // A read of the target not started yet starts now, while the target is there.
+    for (PendingRead& read : reads_)
+        if (read.framebuffer == target && read.buffer == 0)
+            start_read(read);
     // The colour texture lives on until destroy_texture: a sprite may still show it.
     if (targets_.erase(target))
         glDeleteFramebuffers(1, &target);
 }
 
-bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
-    int w = 0, h = 0;
+bool Gles3Renderer::target_size(std::uint32_t target, int& w, int& h) const {
+    w = h = 0;
     if (target == 0) {
         window_size(w, h);
     } else {
@@ -458,7 +560,12 @@ bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
         w = it->second.width;
         h = it->second.height;
     }
-    if (w <= 0 || h <= 0)
+    return w > 0 && h > 0;
+}
+
+bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
+    int w = 0, h = 0;
+    if (!target_size(target, w, h))
         return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     out.width = w;
@@ -471,6 +578,85 @@ bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
         return false;
     flip_rows(out);
     return true;
+}
+
+// The read starts in the next window frame, not now: the target was drawn in this frame, and a
+// driver that copies into the buffer at once would wait here for that drawing to finish.
+bool Gles3Renderer::read_pixels_later(std::uint32_t target, std::function<void(Image)> done) {
+    int w = 0, h = 0;
+    if (!done || !target_size(target, w, h))
+        return false;
+    reads_.push_back({target, w, h, std::move(done)});
+    return true;
+}
+
+void Gles3Renderer::start_read(PendingRead& read) {
+    // Errors left by earlier calls must not fail this read.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glGenBuffers(1, &read.buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(std::size_t(read.width) * read.height * 4),
+                 nullptr, GL_STREAM_READ);
+    glBindFramebuffer(GL_FRAMEBUFFER, read.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Into the buffer: the GPU copies when it gets there.
+    glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (glGetError() == GL_NO_ERROR)
+        read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+// Hands the pixels over (an empty image when the read failed) and frees the buffer.
+void Gles3Renderer::map_read(PendingRead& read) {
+    Image image;
+    const std::size_t row = std::size_t(read.width) * 4;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+    const auto* pixels =
+        read.fence ? static_cast<const std::uint8_t*>(glMapBufferRange(
+                         GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(row * read.height), GL_MAP_READ_BIT))
+                   : nullptr;
+    if (pixels) {
+        // GL rows run from the bottom: copied upside down into rows from the top.
+        image.width = read.width;
+        image.height = read.height;
+        image.rgba.resize(row * read.height);
+        for (int y = 0; y < read.height; ++y)
+            std::memcpy(&image.rgba[std::size_t(y) * row],
+                        pixels + std::size_t(read.height - 1 - y) * row, row);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    } else {
+        log("could not read back a %d x %d picture", read.width, read.height);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &read.buffer);
+    if (read.fence)
+        glDeleteSync(read.fence);
+    read.done(std::move(image));
+}
+
+// At the start of a window frame: reads started in an earlier frame are mapped (waiting, if
+// the GPU is still behind), the new ones started and mapped at once only if the GPU is done
+// with them already. With `wait`, every read is finished now.
+void Gles3Renderer::finish_reads(bool wait) {
+    std::vector<PendingRead> ready;
+    for (auto it = reads_.begin(); it != reads_.end();) {
+        bool now = wait || it->buffer != 0;
+        if (it->buffer == 0) {
+            start_read(*it);
+            now = now || !it->fence ||
+                  glClientWaitSync(it->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0) != GL_TIMEOUT_EXPIRED;
+        }
+        if (now) {
+            ready.push_back(std::move(*it));
+            it = reads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (PendingRead& read : ready)
+        map_read(read);
 }
 
 } // namespace

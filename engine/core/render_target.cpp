@@ -80,22 +80,29 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     }
     if (!renderer_)
         return false;
-    Image image;
-    const std::size_t expected = std::size_t(width_) * std::size_t(height_) * 4;
-    const bool read = target_ != 0 && renderer_->read_pixels(target_, image) &&
-                      image.width == width_ && image.height == height_ &&
-                      image.rgba.size() == expected;
-    if (!read) {
-        if (renderer_->needs_pixels()) {
+    const std::string path = writable_dir() + "/" + file_name;
+    const int w = width_, h = height_;
+    const std::size_t expected = std::size_t(w) * std::size_t(h) * 4;
+    // The pixels come a frame or two later, so the frame that takes the picture does not wait
+    // for the GPU; the target itself may be gone by then.
+    auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
+        if (image.width != w || image.height != h || image.rgba.size() != expected) {
             log("could not save %s: the picture could not be read", file_name.c_str());
-            return false;
+            return;
         }
-        image.width = width_;
-        image.height = height_;
-        image.rgba.assign(expected, 0);
+        PictureWriter::instance().submit(path, std::move(image), with_alpha);
+    };
+    if (target_ != 0 && renderer_->read_pixels_later(target_, hand_over))
+        return true;
+    if (renderer_->needs_pixels()) {
+        log("could not save %s: the picture could not be read", file_name.c_str());
+        return false;
     }
-    PictureWriter::instance().submit(writable_dir() + "/" + file_name, std::move(image),
-                                     with_alpha);
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(expected, 0);
+    PictureWriter::instance().submit(path, std::move(image), with_alpha);
     return true;
 }
 

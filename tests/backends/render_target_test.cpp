@@ -6,6 +6,8 @@
 #include "engine/render_target.h"
 #include "engine/sprite.h"
 
+#include <GLES3/gl3.h>
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -28,6 +30,18 @@ protected:
     void TearDown() override {
         GlTest::TearDown();
         fs::remove_all(dir_);
+    }
+    // Runs the next two frames (the read-back starts in the first and is mapped by the second
+    // at the latest), lets the writer finish and decodes the saved "Image_Save.png".
+    engine::Image saved_after_two_frames() {
+        for (int i = 0; i < 2; ++i)
+            engine::Director::instance().main_loop(1.0f / 60.0f);
+        engine::PictureWriter::instance().wait_idle();
+        std::vector<std::uint8_t> bytes;
+        engine::Image png;
+        EXPECT_TRUE(engine::read_file((dir_ / "Image_Save.png").string(), bytes, 64u << 20) &&
+                    engine::decode_image(bytes.data(), bytes.size(), png));
+        return png;
     }
     fs::path dir_;
 };
@@ -66,12 +80,7 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     camera->set_visible(true);
     face->set_visible(false);
     ASSERT_TRUE(target->save_to_file("Image_Save.png"));
-    engine::PictureWriter::instance().wait_idle();
-
-    std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(engine::read_file((dir_ / "Image_Save.png").string(), bytes, 64u << 20));
-    engine::Image png;
-    ASSERT_TRUE(engine::decode_image(bytes.data(), bytes.size(), png));
+    const engine::Image png = saved_after_two_frames();
     ASSERT_EQ(png.width, kWindowW);
     ASSERT_EQ(png.height, kWindowH);
 
@@ -114,6 +123,54 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
                 differ += screen != file;
         }
     EXPECT_EQ(differ, 0);
+}
+
+// A texture's pixels read straight from GL, rows from the top.
+std::vector<std::uint8_t> read_texture(std::uint32_t texture, int w, int h) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<std::uint8_t> bottom_up(std::size_t(w) * h * 4), rows(bottom_up.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    const std::size_t row = std::size_t(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&bottom_up[std::size_t(h - 1 - y) * row], row, &rows[std::size_t(y) * row]);
+    return rows;
+}
+
+// The read-back waits for later frames instead of stalling the one that took the picture, and
+// the file holds exactly the pixels a direct read gives, even when the target is gone first.
+TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
+    auto& d = engine::Director::instance();
+    auto scene = Scene::create();
+    Sprite* face = scene->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    face->set_position(300, 700);
+    face->set_scale(3, 2);
+    face->set_rotation(17);
+    ColorLayer* veil = scene->add_child(ColorLayer::create({10, 200, 90, 255}, 300, 260));
+    veil->set_position(150, 400);
+    veil->set_opacity(77);
+    Scene* running = scene.get();
+    show(std::move(scene));
+
+    auto target = engine::RenderTarget::create(768, 1024);
+    target->begin();
+    target->visit(*running);
+    target->end();
+    const std::vector<std::uint8_t> direct = read_texture(target->texture()->handle, 768, 1024);
+    ASSERT_TRUE(target->save_to_file("Image_Save.png"));
+    target.reset();
+    engine::PictureWriter::instance().wait_idle();
+    EXPECT_FALSE(fs::exists(dir_ / "Image_Save.png")) << "handed over before the next frame";
+
+    const engine::Image png = saved_after_two_frames();
+    ASSERT_EQ(png.width, 768);
+    ASSERT_EQ(png.height, 1024);
+    EXPECT_TRUE(png.rgba == direct) << "the file's pixels differ from a direct read";
 }
 
 } // namespace

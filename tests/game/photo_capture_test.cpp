@@ -79,6 +79,9 @@ protected:
         target->visit(*screen);
         target->end();
         EXPECT_TRUE(target->save_to_file(name, true));
+        // The pixels are read back in the next two frames.
+        h.frame();
+        h.frame();
         engine::PictureWriter::instance().wait_idle();
         return decode(writable(name));
     }
@@ -116,6 +119,8 @@ TEST_F(PhotoCapture, PictureShowsTheGirlAndBackgroundWithoutTheControls) {
 
     press_camera();
     ASSERT_NE(screen->capture_sprite, nullptr);
+    h.frame();
+    h.frame();
     engine::PictureWriter::instance().wait_idle();
     const std::vector<std::uint8_t> png = file_bytes(writable("Image_Save.png"));
     ASSERT_GT(png.size(), 26u);
@@ -177,6 +182,8 @@ TEST_F(PhotoCapture, CaptureFrameReturnsBeforeThePictureIsWritten) {
     EXPECT_FALSE(engine::file_exists(writable("Image_Save.png")));
     EXPECT_TRUE(h.find("file Image_Save.png", mark).empty());
 
+    h.frame();
+    h.frame();
     engine::PictureWriter::instance().wait_idle();
     EXPECT_TRUE(engine::file_exists(writable("Image_Save.png")));
     h.frame();

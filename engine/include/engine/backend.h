@@ -7,6 +7,7 @@
 #include "engine/math.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,18 @@ public:
     virtual void destroy_target(std::uint32_t target) = 0;
     // Reads a target's pixels (0: the window), rows from the top. False when not possible.
     virtual bool read_pixels(std::uint32_t target, Image& out) = 0;
+    // Starts reading a target's pixels without waiting for the GPU; `done` receives them (rows
+    // from the top; an empty image when the read failed) on this thread once they are there:
+    // at the start of a later window frame, or at once for a renderer that cannot wait. Every
+    // read started gets its `done` call, at the latest when the renderer is destroyed. False
+    // when the read cannot start (`done` is then never called).
+    virtual bool read_pixels_later(std::uint32_t target, std::function<void(Image)> done) {
+        Image image;
+        if (!read_pixels(target, image))
+            return false;
+        done(std::move(image));
+        return true;
+    }
     // Draws the statistics overlay into the window (after the frame).
     virtual void draw_stats(const FrameStats& stats) {}
     // Counters of the last render into the window.

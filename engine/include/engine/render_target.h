@@ -29,11 +29,12 @@ public:
 
     // The picture, usable by a sprite (draw it with set_flipped_y(true) to show it upright).
     std::shared_ptr<Texture> texture() const { return texture_; }
-    // Reads the pixels back on this thread and hands them to the picture writer, which saves
+    // Starts reading the pixels back and hands them to the picture writer when they arrive
+    // (a frame or two later on a GPU, see Renderer::read_pixels_later), which saves
     // `file_name` into the writable folder (see picture_writer.h). With a renderer that keeps
     // no pixels (the null renderer) the saved picture is a transparent width x height image,
-    // so the file still appears in headless runs. Returns false when the pixels could not be
-    // read or `file_name` is not a plain file name (empty, or with '/', '\\' or "..").
+    // so the file still appears in headless runs. Returns false when the read cannot start or
+    // `file_name` is not a plain file name (empty, or with '/', '\\' or "..").
     bool save_to_file(const std::string& file_name, bool with_alpha = true);
     int width() const { return width_; }
     int height() const { return height_; }
