@@ -583,6 +583,10 @@ bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
 // The read starts in the next window frame, not now: the target was drawn in this frame, and a
 // driver that copies into the buffer at once would wait here for that drawing to finish.
 bool Gles3Renderer::read_pixels_later(std::uint32_t target, std::function<void(Image)> done) {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 cannot map a buffer: the page reads at once.
+    return Renderer::read_pixels_later(target, std::move(done));
+#endif
     int w = 0, h = 0;
     if (!done || !target_size(target, w, h))
         return false;
@@ -613,10 +617,14 @@ void Gles3Renderer::map_read(PendingRead& read) {
     Image image;
     const std::size_t row = std::size_t(read.width) * 4;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+#ifdef __EMSCRIPTEN__
+    const std::uint8_t* pixels = nullptr; // never started on the page: see read_pixels_later
+#else
     const auto* pixels =
         read.fence ? static_cast<const std::uint8_t*>(glMapBufferRange(
                          GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(row * read.height), GL_MAP_READ_BIT))
                    : nullptr;
+#endif
     if (pixels) {
         // GL rows run from the bottom: copied upside down into rows from the top.
         image.width = read.width;
@@ -625,7 +633,9 @@ void Gles3Renderer::map_read(PendingRead& read) {
         for (int y = 0; y < read.height; ++y)
             std::memcpy(&image.rgba[std::size_t(y) * row],
                         pixels + std::size_t(read.height - 1 - y) * row, row);
+#ifndef __EMSCRIPTEN__
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+#endif
     } else {
         log("could not read back a %d x %d picture", read.width, read.height);
     }
