@@ -82,7 +82,7 @@ protected:
     std::vector<engine::Node*> drops() {
         return {s->water_drops + 1, s->water_drops + 11};
     }
-    bool tool_finished() const { return s->tool_using == 500; }
+    bool tool_finished() const { return s->tool_using == spa::kNoToolInHand; }
     // Tool `due` due with the strip resting on `page`.
     void due_on_page(int due, int page) {
         s->tool_needto_use = due;
@@ -376,7 +376,7 @@ TEST_F(SpaEdges, TapWithoutPickUpRunsTheDueCheck) {
     std::size_t m = h.mark();
     h.tap(kNeutral.x, kNeutral.y);
     EXPECT_EQ(s->tool_needto_use, 2);
-    EXPECT_EQ(s->tool_using, 500);
+    EXPECT_EQ(s->tool_using, spa::kNoToolInHand);
     // The shower's check stops sounds at once, cutting off the praise.
     std::vector<std::string> b = h.bodies(m);
     auto praise = std::find(b.begin(), b.end(), "sound ohwow.mp3");
@@ -448,7 +448,7 @@ TEST_F(SpaEdges, CucumberReleasedOffItsEyeGoesBackToThePlate) {
     pick(&Screen::tray_cucumber_1);
     move_to(kRest);
     lift();
-    EXPECT_EQ(s->tool_using, 500);
+    EXPECT_EQ(s->tool_using, spa::kNoToolInHand);
     EXPECT_EQ(s->tray_cucumber_1->position(), Vec2(1646, 230.416504f));
     const Vec2 parked = s->left_cucumber->position();
     h.down(kNeutral.x, kNeutral.y);
