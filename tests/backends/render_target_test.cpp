@@ -5,6 +5,7 @@
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
 #include "engine/sprite.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -21,15 +22,10 @@ class RenderTargetTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("velmora_target_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        engine::set_writable_dir(dir_.string());
+        engine::set_writable_dir(dir_.path());
     }
-    void TearDown() override {
-        GlTest::TearDown();
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
+    void TearDown() override { GlTest::TearDown(); }
+    velmora::test::TempFolder dir_{"velmora_target"};
 };
 
 // The picture's pixel under a design point, the picture being w x h over the design area.
