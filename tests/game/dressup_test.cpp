@@ -6,6 +6,7 @@
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "screens/level_screen.h"
+#include "tests/game/panel_pages.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -254,32 +255,10 @@ TEST_F(Dressup, OpenCategoryButtonDoesNothing) {
 
 TEST_F(Dressup, PageFlipsPerCategory) {
     open_screen();
-    for (const CategoryCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        open_category(c);
-        std::size_t mark = h.mark();
-        h.tap(s->page_next_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 1);
-        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
-        EXPECT_TRUE(h.find("dispatch off", mark).empty());
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_next[n - 1]);
-        expect_at(s->page_back_button, 716, 839.46051f);
-
-        mark = h.mark();
-        h.tap(s->page_back_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 0);
-        EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_back[n - 6]);
-        expect_at(s->page_next_button, 726.437134f, 171.559189f);
-    }
+    velmora::test::expect_page_flips(
+        h, s, kCases, {"tap_sound.mp3", {716, 839.46051f}, {726.437134f, 171.559189f}, {}, {}},
+        [this](const CategoryCase& c) { open_category(c); },
+        [](const CategoryCase&) { return 1500.0f; });
 }
 
 // A double tap on a page button turns one page: the second tap, on the page the first one

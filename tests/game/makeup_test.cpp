@@ -4,6 +4,7 @@
 #include "engine/files.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "screens/level_screen.h"
+#include "tests/game/panel_pages.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -398,34 +399,10 @@ TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
 
 TEST_F(Makeup, PageFlipsPerCategory) {
     open_screen();
-    for (const CategoryCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        open_category(c);
-        std::size_t mark = h.mark();
-        h.tap(s->page_next_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 1);
-        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
-        EXPECT_TRUE(h.find("dispatch off", mark).empty());
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_next[n - 1]);
-        expect_at(s->page_back_button, 716, 1000);
-        expect_at(s->page_next_button, 1500, 170);
-
-        mark = h.mark();
-        h.tap(s->page_back_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 0);
-        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], c.back_park_x, c.parked_by_back[n - 6]);
-        expect_at(s->page_next_button, 726.437134f, 370);
-        expect_at(s->page_back_button, 1500, 970);
-    }
+    velmora::test::expect_page_flips(
+        h, s, kCases, {"click.mp3", {716, 1000}, {726.437134f, 370}, {{1500, 170}}, {{1500, 970}}},
+        [this](const CategoryCase& c) { open_category(c); },
+        [](const CategoryCase& c) { return c.back_park_x; });
 }
 
 // A double tap on a side-panel page button turns one page: the second tap, on the page the
