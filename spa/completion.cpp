@@ -40,11 +40,9 @@ void spa_screen_playarea::complition_particle() {
 }
 
 void spa_screen_playarea::finel_change_var(float) {
-    put_back_on_tray(tool(15));
-    lotion_applier->set_position(at(190.948761f, -2000));
-    if (lotion_shine)
-        lotion_shine->set_position(at(190.948761f, -2000));
-    tray_pulse(tray_steamer);
+    const SpaTool& lotion = tool(15);
+    put_away(lotion);
+    tray_pulse(this->*lotion.pulse_after);
     complition_particle();
     tool_needto_use = 16;
     strip_slide();

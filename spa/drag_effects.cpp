@@ -16,8 +16,6 @@ using namespace spa;
 
 namespace {
 
-void stop_sounds() { engine::audio().stop_all_effects(); }
-
 bool touches(const engine::Node* a, const engine::Node* b) {
     return a->bounding_box().intersects(b->bounding_box());
 }
@@ -28,6 +26,42 @@ constexpr int kSteamGrowthTag = 16;
 constexpr float kDropScaleWithin = 0.01f;
 
 } // namespace
+
+void spa_screen_playarea::stop_sounds() { engine::audio().stop_all_effects(); }
+
+engine::Vec2 spa_screen_playarea::park_of(const SpaTool& tool) const {
+    return tool.park_in_window_units ? tool.park : at(tool.park.x, tool.park.y);
+}
+
+// The steam stands a little left of the parked steamer.
+void spa_screen_playarea::put_away(const SpaTool& tool) {
+    const engine::Vec2 park = park_of(tool);
+    (this->*tool.in_hand)->set_position(park);
+    if (tool.tip)
+        (this->*tool.tip)->set_position(park);
+    if (tool.follower && this->*tool.follower)
+        (this->*tool.follower)
+            ->set_position(tool.kind == Kind::steamer ? at(kSteamPark.x, kSteamPark.y) : park);
+    put_back_on_tray(tool);
+}
+
+// The eye-dark remover plays no loop, so its finish stops no sound, and it leaves its tip
+// where it is: the release parks it.
+void spa_screen_playarea::finish(const SpaTool& tool) {
+    const bool eye_dark = tool.kind == Kind::dark_circles;
+    if (eye_dark) {
+        (this->*tool.in_hand)->set_position(park_of(tool));
+        put_back_on_tray(tool);
+    } else {
+        put_away(tool);
+    }
+    tool_using = kNoToolInHand;
+    if (!eye_dark)
+        stop_sounds();
+    engine::audio().play_effect(tool.finish_sound);
+    if (tool.pulse_after)
+        tray_pulse(this->*tool.pulse_after);
+}
 
 void spa_screen_playarea::touch_moved(engine::Touch& touch) {
     engine::Vec2 p = scene_point(touch);
@@ -78,7 +112,6 @@ void spa_screen_playarea::grow_touched_drops(const engine::Sprite* by) {
 }
 
 void spa_screen_playarea::drag_cream(const SpaTool& tool) {
-    engine::Sprite* applier = this->*tool.in_hand;
     engine::Sprite* tip = this->*tool.tip;
     engine::Sprite* mask = this->*tool.target;
     place_followers(tool);
@@ -99,13 +132,7 @@ void spa_screen_playarea::drag_cream(const SpaTool& tool) {
     }
     if (mask->opacity() != 255)
         return;
-    applier->set_position(at(tool.park.x, tool.park.y));
-    tip->set_position(applier->position());
-    put_back_on_tray(tool);
-    tool_using = 500;
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
-    tray_pulse(this->*tool.pulse_after);
+    finish(tool);
     complition_particle();
     // The first cream's lock keeps a pending unlock as it is.
     if (tool.number == 1)
@@ -148,16 +175,7 @@ void spa_screen_playarea::drag_shower_3(const SpaTool& tool) {
 // Every drop full grown: the shower, its follower and its tip go back to the tray.
 void spa_screen_playarea::finish_shower(const SpaTool& tool) {
     engine::log("water... drop....");
-    engine::Vec2 park = at(tool.park.x, tool.park.y);
-    (this->*tool.in_hand)->set_position(park);
-    if (this->*tool.follower)
-        (this->*tool.follower)->set_position(park);
-    (this->*tool.tip)->set_position(park);
-    put_back_on_tray(tool);
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
-    tool_using = 500;
-    tray_pulse(this->*tool.pulse_after);
+    finish(tool);
     complition_particle();
     relock_for(unlock_delay);
 }
@@ -170,14 +188,10 @@ void spa_screen_playarea::drag_towel(const SpaTool& tool) {
             water_drops[n]->run_action(engine::scale_to(0.5f, 0.0f));
     if (!all_drops_at(0.0f))
         return;
-    towel->set_position(at(tool.park.x, tool.park.y));
-    put_back_on_tray(tool);
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
-    tool_using = 500;
+    finish(tool);
     if (tool.strip_slide)
         strip_slide();
-    lock_for(0.8f);
+    lock_for(kSettleLock);
     complition_particle();
     relock_for(unlock_delay);
     if (tool.number == kToolCount)
@@ -192,7 +206,7 @@ void spa_screen_playarea::drag_cucumber(const SpaTool& tool) {
         return;
     cucumber->set_position(tool.park);
     eye_slot->set_visible(true);
-    tool_using = 500;
+    tool_using = kNoToolInHand;
     relock_for(unlock_delay);
     if (tool.number == 7)
         schedule_once(&spa_screen_playarea::cucumber_method, 1.0f);
@@ -214,15 +228,8 @@ void spa_screen_playarea::drag_remover(const SpaTool& tool) {
     }
     if (!all_targets_at(targets, 6, 0.0f))
         return;
-    put_back_on_tray(tool);
-    engine::Vec2 park = at(tool.park.x, tool.park.y);
-    (this->*tool.in_hand)->set_position(park);
-    tip->set_position(park);
-    tool_using = 500;
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
+    finish(tool);
     complition_particle();
-    tray_pulse(this->*tool.pulse_after);
     relock_for(unlock_delay);
 }
 
@@ -244,15 +251,8 @@ void spa_screen_playarea::drag_tweezer(const SpaTool& tool) {
     }
     if (!all_brow_hairs_gone())
         return;
-    put_back_on_tray(tool);
-    engine::Vec2 park = at(tool.park.x, tool.park.y);
-    tweezer->set_position(park);
-    tip->set_position(park);
     tweezer->stop_all_actions();
-    tool_using = 500;
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
-    tray_pulse(this->*tool.pulse_after);
+    finish(tool);
     relock_for(unlock_delay);
     strip_slide();
     lock_for(1.0f);
@@ -268,11 +268,7 @@ void spa_screen_playarea::drag_dark_circle_remover(const SpaTool& tool) {
         circle->run_action(engine::sequence(engine::fade_out(0.8f), engine::scale_to(0.0f, 0.0f)));
     if (!both_dark_circles_gone())
         return;
-    eye_dark_remover->set_position(at(tool.park.x, tool.park.y));
-    put_back_on_tray(tool);
-    engine::audio().play_effect(tool.finish_sound);
-    tool_using = 500;
-    tray_pulse(this->*tool.pulse_after);
+    finish(tool);
     complition_particle();
     relock_for(unlock_delay);
 }
@@ -294,14 +290,7 @@ void spa_screen_playarea::drag_steamer(const SpaTool& tool) {
         return;
     stop_steam_growths();
     tool_needto_use = 17;
-    tool_using = 500;
-    put_back_on_tray(tool);
-    steamer->set_position(at(tool.park.x, tool.park.y));
-    if (steam_particle)
-        steam_particle->set_position(at(kSteamPark.x, kSteamPark.y));
-    tray_pulse(this->*tool.pulse_after);
-    stop_sounds();
-    engine::audio().play_effect(tool.finish_sound);
+    finish(tool);
     show_due_tool();
 }
 

@@ -11,7 +11,8 @@
 
 namespace spa {
 struct SpaTool;
-}
+enum class ReleaseLock;
+} // namespace spa
 
 class spa_screen_playarea : public engine::Layer {
 public:
@@ -27,7 +28,8 @@ public:
 
     // The due tool's effect while it is in hand.
     void touch_moved(engine::Touch& touch);
-    // The release checks of tools 1 to 17, in order, then the three log lines.
+    // The release checks of tools 1 to 17, in order (one moving the due tool on lets the next
+    // one run), then the three log lines.
     void touch_ended(engine::Touch& touch);
 
     static std::unique_ptr<spa_screen_playarea> create();
@@ -178,25 +180,10 @@ private:
     void pick_up_due_tool(engine::Vec2 p);
     void pick_up(const spa::SpaTool& tool);
 
-    // Touch ended: one release check per tool.
-    void release_cream_1();
-    void release_shower_1();
-    void release_towel_1();
-    void release_cream_2();
-    void release_shower_2();
-    void release_towel_2();
-    void release_left_cucumber();
-    void release_right_cucumber();
-    void release_shower_3();
-    void release_towel_3();
-    void release_pimple_remover();
-    void release_dot_remover();
-    void release_tweezer();
-    void release_eye_dark_remover();
-    void release_lotion();
-    void release_steamer();
-    void release_towel_4();
-    void advance_on_release(int next, const char* sound, bool stop_first);
+    // Touch ended: the due tool's release check, read from its row.
+    void release(const spa::SpaTool& tool);
+    bool release_done(const spa::SpaTool& tool) const;
+    void take_release_lock(spa::ReleaseLock lock);
 
     // Touch moved: one section per kind of tool.
     void drag_cream(const spa::SpaTool& tool);
@@ -210,6 +197,13 @@ private:
     void drag_dark_circle_remover(const spa::SpaTool& tool);
     void drag_lotion(const spa::SpaTool& tool);
     void drag_steamer(const spa::SpaTool& tool);
+    // A tool whose work is complete: put away, none in hand, the sounds stopped, its finish
+    // sound and the next tray pulse.
+    void finish(const spa::SpaTool& tool);
+    // The in-hand sprite, its tip and follower parked, and its tray item back in the strip.
+    void put_away(const spa::SpaTool& tool);
+    engine::Vec2 park_of(const spa::SpaTool& tool) const;
+    static void stop_sounds();
     void start_loop_sound(const char* file, bool stop_first);
     void place_followers(const spa::SpaTool& tool);
     void grow_touched_drops(const engine::Sprite* by);

@@ -154,6 +154,32 @@ enum class Kind { cream, shower, shower_3, towel, cucumber, remover, tweezer, da
 enum class Targets { mask, drops_and_mask, drops, eye_slot, pimples, pimple_dots, brow_hairs,
                      dark_circles, none };
 
+// tool_using while no tool is in hand.
+constexpr int kNoToolInHand = 500;
+
+// When a release finds the tool's work complete. The cucumbers are finished on the eye while
+// dragging: their release only puts them away. The lotion is finished by its timer: its release
+// puts it away, plays its sound, pulses its own tray item, locks, and leaves it in hand.
+enum class DoneWhen { mask_full, mask_clear, drops_full, drops_dry, pimples_gone, dots_gone,
+                      brow_hairs_gone, dark_circles_gone, on_the_eye, by_timer };
+// The lock a release takes: none, a short settle (0.8 s), or the screen's unlock delay.
+enum class ReleaseLock { none, settle, unlock_delay };
+
+// What a tool's release check does when the touch ends: it re-arms the loop sound and stops
+// the sounds when asked and puts the tool away (the tip lifted by `tip_lift` window units
+// above its park); when `done` holds it plays `sound` (stopping the sounds once more first
+// when asked), makes `next` due and takes its lock. Either way no tool is left in hand.
+struct Release {
+    DoneWhen done;
+    int next; // 0: the release moves nothing on
+    const char* sound;
+    bool stops_before_sound;
+    ReleaseLock lock;
+    bool rearms_loop_sound;
+    bool stops_sounds;
+    float tip_lift = 0;
+};
+
 struct SpaTool {
     int number;
     Kind kind;
@@ -183,6 +209,8 @@ struct SpaTool {
     SpriteRef pulse_after;
     bool praise_burst;
     bool strip_slide;
+    // The release check.
+    Release release;
 };
 
 constexpr engine::Vec2 kNoOffset{0, 0};
@@ -195,115 +223,134 @@ constexpr engine::Vec2 kOffStrip{2000, 2000};
 constexpr engine::Vec2 kTweezerPark{660.53717f, -2000};
 constexpr engine::Vec2 kLotionPark{190.948761f, -2000};
 constexpr engine::Vec2 kSteamPark{170.948761f, -2000};
+constexpr float kSettleLock = 0.8f;
 
 // One row per tool, in the order of use: number, kind, tray item and image; its place in
 // the strip (past the first page, x, y, scale, page); in hand (sprite, tip, tip offset); the
 // follower and its offset; what is tested against what on the face (hit-tested sprite,
 // targets, target); the finish (park, in window units, sound, tray pulse after, praise
-// burst, strip slide).
+// burst, strip slide); the release check (done when, next tool, sound, stop before it, lock,
+// re-arm the loop sound, stop sounds, tip lift).
 constexpr SpaTool kTools[] = {
     {1, Kind::cream, &Screen::tray_cream_1, "Face Mask Cream .png",
      false, 140.376724f, 220.416504f, 1.0f, 0,
      &Screen::cream_applier_1, &Screen::cream_tip_1, kNoOffset,
      nullptr, kNoOffset,
      &Screen::cream_tip_1, Targets::mask, &Screen::cream_mask_1,
-     kCreamPark, false, "ohwow.mp3", &Screen::tray_shower_1, true, false},
+     kCreamPark, false, "ohwow.mp3", &Screen::tray_shower_1, true, false,
+     {DoneWhen::mask_full, 2, "ohwow.mp3", true, ReleaseLock::none, true, true}},
     {2, Kind::shower, &Screen::tray_shower_1, "Shower.png",
      false, 414.948761f, 240.496857f, 1.0f, 0,
      &Screen::shower_1, &Screen::shower_tip_1, kShowerTipOffset,
      &Screen::shower_spray_1, kSprayOffset,
      &Screen::shower_tip_1, Targets::drops_and_mask, &Screen::cream_mask_1,
-     kShowerPark, false, "cool.mp3", &Screen::tray_towel_1, true, false},
+     kShowerPark, false, "cool.mp3", &Screen::tray_towel_1, true, false,
+     {DoneWhen::mask_clear, 3, "cool.mp3", false, ReleaseLock::none, true, true}},
     {3, Kind::towel, &Screen::tray_towel_1, "Towle penal.png",
      false, 665.53717f, 195.519821f, 1.0f, 0,
      &Screen::towel_1, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_1, Targets::drops, nullptr,
-     kTowelPark, false, "nice1.mp3", nullptr, true, true},
+     kTowelPark, false, "nice1.mp3", nullptr, true, true,
+     {DoneWhen::drops_dry, 4, "nice1.mp3", true, ReleaseLock::settle, true, true}},
     {4, Kind::cream, &Screen::tray_cream_2, "Cream 2.png",
      true, 154, 187.549347f, 0.9f, 1,
      &Screen::cream_applier_2, &Screen::cream_tip_2, kNoOffset,
      nullptr, kNoOffset,
      &Screen::cream_tip_2, Targets::mask, &Screen::cream_mask_2,
-     kCreamPark, false, "ohwow.mp3", &Screen::tray_shower_2, true, false},
+     kCreamPark, false, "ohwow.mp3", &Screen::tray_shower_2, true, false,
+     {DoneWhen::mask_full, 5, nullptr, false, ReleaseLock::none, true, true, 200}},
     {5, Kind::shower, &Screen::tray_shower_2, "Shower.png",
      true, 414, 240.549347f, 1.0f, 1,
      &Screen::shower_2, &Screen::shower_tip_2, kShowerTipOffset,
      &Screen::shower_spray_2, kSprayOffset,
      &Screen::shower_tip_2, Targets::drops_and_mask, &Screen::cream_mask_2,
-     kShowerPark, false, "cool.mp3", &Screen::tray_towel_2, true, false},
+     kShowerPark, false, "cool.mp3", &Screen::tray_towel_2, true, false,
+     {DoneWhen::mask_clear, 6, "cool.mp3", false, ReleaseLock::none, true, true}},
     {6, Kind::towel, &Screen::tray_towel_2, "Towle penal.png",
      true, 665, 195.549347f, 1.0f, 1,
      &Screen::towel_2, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_2, Targets::drops, nullptr,
-     kTowelPark, false, "nice1.mp3", nullptr, true, true},
+     kTowelPark, false, "nice1.mp3", nullptr, true, true,
+     {DoneWhen::drops_dry, 7, "nice1.mp3", true, ReleaseLock::settle, true, true}},
     {7, Kind::cucumber, &Screen::tray_cucumber_1, "Cuce 1 Plate.png",
      false, 1646, 230.416504f, 1.0f, 2,
      &Screen::left_cucumber, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::left_cucumber, Targets::eye_slot, &Screen::cucumber_on_left_eye,
-     kOffStrip, true, nullptr, &Screen::tray_cucumber_2, false, false},
+     kOffStrip, true, nullptr, &Screen::tray_cucumber_2, false, false,
+     {DoneWhen::on_the_eye, 0, nullptr, false, ReleaseLock::none, false, false}},
     {8, Kind::cucumber, &Screen::tray_cucumber_2, "Cuce 2 Plate.png",
      false, 1721, 230.416504f, 1.0f, 2,
      &Screen::right_cucumber, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::right_cucumber, Targets::eye_slot, &Screen::cucumber_on_right_eye,
-     kOffStrip, true, "cool.mp3", nullptr, true, false},
+     kOffStrip, true, "cool.mp3", nullptr, true, false,
+     {DoneWhen::on_the_eye, 0, nullptr, false, ReleaseLock::none, false, false}},
     {9, Kind::shower_3, &Screen::tray_shower_3, "Shower.png",
      false, 1936, 240.549347f, 1.0f, 2,
      &Screen::shower_3, &Screen::shower_tip_3, kShowerTipOffset,
      &Screen::shower_spray_3, kSprayOffset,
      &Screen::shower_3, Targets::drops, nullptr,
-     kShowerPark, false, "cool.mp3", &Screen::tray_towel_3, true, false},
+     kShowerPark, false, "cool.mp3", &Screen::tray_towel_3, true, false,
+     {DoneWhen::drops_full, 10, "cool.mp3", false, ReleaseLock::none, true, true}},
     {10, Kind::towel, &Screen::tray_towel_3, "Towle penal.png",
      false, 2191, 185.549347f, 1.0f, 2,
      &Screen::towel_3, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_3, Targets::drops, nullptr,
-     kTowelPark, false, "nice1.mp3", nullptr, true, true},
+     kTowelPark, false, "nice1.mp3", nullptr, true, true,
+     {DoneWhen::drops_dry, 11, "nice1.mp3", true, ReleaseLock::settle, true, true}},
     {11, Kind::remover, &Screen::tray_pimple_remover, "Pimple Remover Penal.png",
      false, 2458, 177.549347f, 1.0f, 3,
      &Screen::pimple_remover, &Screen::pimple_tip, {-110, 15},
      nullptr, kNoOffset,
      &Screen::pimple_tip, Targets::pimples, nullptr,
-     kTowelPark, false, "ohwow.mp3", &Screen::tray_dot_remover, true, false},
+     kTowelPark, false, "ohwow.mp3", &Screen::tray_dot_remover, true, false,
+     {DoneWhen::pimples_gone, 12, "nice1.mp3", true, ReleaseLock::none, false, true}},
     {12, Kind::remover, &Screen::tray_dot_remover, "Pimple Dot remover.png",
      false, 2718, 177.549347f, 1.0f, 3,
      &Screen::dot_remover, &Screen::dot_tip, {-70, 5},
      nullptr, kNoOffset,
      &Screen::dot_tip, Targets::pimple_dots, nullptr,
-     kTowelPark, false, "ohwow.mp3", &Screen::tray_tweezer, true, false},
+     kTowelPark, false, "ohwow.mp3", &Screen::tray_tweezer, true, false,
+     {DoneWhen::dots_gone, 13, "nice1.mp3", true, ReleaseLock::none, false, true}},
     {13, Kind::tweezer, &Screen::tray_tweezer, "Twizzer.png",
      false, 2969, 177.549347f, 1.0f, 3,
      &Screen::tweezer, &Screen::tweezer_tip, {-80, 10},
      nullptr, kNoOffset,
      &Screen::tweezer_tip, Targets::brow_hairs, nullptr,
-     kTweezerPark, false, "ohwow.mp3", &Screen::tray_eye_dark_remover, false, true},
+     kTweezerPark, false, "ohwow.mp3", &Screen::tray_eye_dark_remover, false, true,
+     {DoneWhen::brow_hairs_gone, 14, "nice1.mp3", true, ReleaseLock::settle, false, true}},
     {14, Kind::dark_circles, &Screen::tray_eye_dark_remover, "Eye Dark Part Remover.png",
      false, 3222, 220.416504f, 0.9f, 4,
      &Screen::eye_dark_remover, &Screen::eye_dark_tip, {-45, 80},
      nullptr, kNoOffset,
      &Screen::eye_dark_tip, Targets::dark_circles, nullptr,
-     kCreamPark, false, "ohwow.mp3", &Screen::tray_lotion, true, false},
+     kCreamPark, false, "ohwow.mp3", &Screen::tray_lotion, true, false,
+     {DoneWhen::dark_circles_gone, 15, "nice1.mp3", true, ReleaseLock::none, false, true}},
     {15, Kind::lotion, &Screen::tray_lotion, "Face Lotion Penal.png",
      false, 3642, 250.416504f, 0.9f, 4,
      &Screen::lotion_applier, nullptr, kNoOffset,
      &Screen::lotion_shine, kNoOffset,
      nullptr, Targets::none, nullptr,
-     kLotionPark, false, nullptr, &Screen::tray_steamer, true, true},
+     kLotionPark, false, nullptr, &Screen::tray_steamer, true, true,
+     {DoneWhen::by_timer, 0, "ohwow.mp3", false, ReleaseLock::unlock_delay, false, true}},
     {16, Kind::steamer, &Screen::tray_steamer, "Stemer.png",
      false, 4040, 258.416504f, 1.0f, 5,
      &Screen::steamer, nullptr, kNoOffset,
      &Screen::steam_particle, kNoOffset,
      nullptr, Targets::drops, nullptr,
-     kLotionPark, false, "ohwow.mp3", &Screen::tray_towel_4, false, false},
+     kLotionPark, false, "ohwow.mp3", &Screen::tray_towel_4, false, false,
+     {DoneWhen::drops_full, 17, "cool.mp3", false, ReleaseLock::none, true, true}},
     {17, Kind::towel, &Screen::tray_towel_4, "Towle penal.png",
      false, 4505, 195.519821f, 1.0f, 5,
      &Screen::towel_4, nullptr, kNoOffset,
      nullptr, kNoOffset,
      &Screen::towel_4, Targets::drops, nullptr,
-     kTowelPark, false, "nice1.mp3", nullptr, true, false},
+     kTowelPark, false, "nice1.mp3", nullptr, true, false,
+     {DoneWhen::drops_dry, 18, "nice1.mp3", true, ReleaseLock::none, true, true}},
 };
 
 constexpr int kToolCount = 17;

@@ -1,5 +1,7 @@
 // The generated asset folder: every file the manifest lists is there, decodes, has the listed
 // size, and the generator writes the same bytes on every run.
+#include "tests/support/temp_folder.h"
+
 #include <engine/plist.h>
 
 #include <SDL.h>
@@ -467,8 +469,8 @@ TEST(Generator, WritesTheSameBytesOnEveryRun) {
                                              "shower.mp3", "camera_Click.wav", "steam.plist", "fonts/Marker Felt.ttf"};
     std::string only;
     for (const auto& n : subset) only += (only.empty() ? "" : ",") + n;
-    fs::path a = fs::temp_directory_path() / ("assetgen_a_" + std::to_string(getpid()));
-    fs::path b = fs::temp_directory_path() / ("assetgen_b_" + std::to_string(getpid()));
+    const velmora::test::TempFolder folder_a("assetgen_a"), folder_b("assetgen_b");
+    const fs::path a = folder_a.path(), b = folder_b.path();
     ASSERT_EQ(run_generator(a, only), 0);
     ASSERT_EQ(run_generator(b, only), 0);
     for (const auto& n : subset) {
@@ -478,8 +480,6 @@ TEST(Generator, WritesTheSameBytesOnEveryRun) {
         EXPECT_EQ(first, slurp(kAssets / n)) << n << " differs from the build's asset folder";
     }
     EXPECT_NE(run_generator(a, "no-such-file.png"), 0);
-    fs::remove_all(a);
-    fs::remove_all(b);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The touch-target check: the generated images pass it, and it names the pair (or the node)
 // when an image is made too big, where drawn through the screen's squash.
 #include "targets.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,8 @@ TEST(TouchTargets, GapsAreMeasuredWhereDrawnThroughTheSquash) {
 }
 
 TEST(TouchTargets, TheCheckProgramFailsNamingThePair) {
-    const fs::path dir = fs::temp_directory_path() / ("target_check_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const velmora::test::TempFolder folder("target_check");
+    const fs::path dir = folder.path();
     std::ifstream in(kManifest);
     std::ofstream out(dir / "manifest.txt");
     std::string line;
@@ -151,7 +152,6 @@ TEST(TouchTargets, TheCheckProgramFailsNamingThePair) {
         text.find("\"Hair 7_Penal.png\" at (715, 630) and \"Hair 8_Penal.png\" at (715, 540)"),
         std::string::npos)
         << text;
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "tests/backends/tone.h"
+#include "tests/support/temp_folder.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,13 +36,13 @@ void sleep_for(double seconds) {
 class MixerAudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("velmora_audio_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        folder_ = std::make_unique<velmora::test::TempFolder>("velmora_audio");
+        dir_ = folder_->path();
         ASSERT_TRUE(velmora::test::write_tone_mp3((dir_ / "beep.mp3").string(), 0.3, 440));
         ASSERT_TRUE(velmora::test::write_tone_mp3((dir_ / "tune.mp3").string(), 0.2, 330));
         ASSERT_TRUE(velmora::test::write_tone_wav((dir_ / "click.wav").string(), 0.3, 880));
     }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void TearDownTestSuite() { folder_.reset(); }
 
     void SetUp() override {
         output_ = (dir_ / "out.raw").string();
@@ -89,6 +91,7 @@ protected:
         return double(s.size()) / 2 / kRate;
     }
 
+    static inline std::unique_ptr<velmora::test::TempFolder> folder_;
     static inline fs::path dir_;
     std::string output_;
     std::vector<std::string> log_;

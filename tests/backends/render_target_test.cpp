@@ -5,6 +5,7 @@
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
 #include "engine/sprite.h"
+#include "tests/support/temp_folder.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>
@@ -23,14 +24,9 @@ class RenderTargetTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("velmora_target_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        engine::set_writable_dir(dir_.string());
+        engine::set_writable_dir(dir_.path());
     }
-    void TearDown() override {
-        GlTest::TearDown();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { GlTest::TearDown(); }
     // Runs the next two frames (the read-back starts in the first and is mapped by the second
     // at the latest), lets the writer finish and decodes the saved "Image_Save.png".
     engine::Image saved_after_two_frames() {
@@ -43,7 +39,7 @@ protected:
                     engine::decode_image(bytes.data(), bytes.size(), png));
         return png;
     }
-    fs::path dir_;
+    velmora::test::TempFolder dir_{"velmora_target"};
 };
 
 // The picture's pixel under a design point, the picture being w x h over the design area.

@@ -5,6 +5,7 @@
 #include "engine/layer.h"
 #include "engine/picture_writer.h"
 #include "engine/sprite.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 
@@ -267,19 +268,16 @@ TEST_F(DirectorTest, MissingFontLogsOnceAndGivesAnEmptyLabel) {
 }
 
 TEST_F(DirectorTest, FinishedPictureWritesAreTracedByTheFrame) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("velmora_director_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const velmora::test::TempFolder dir("velmora_director");
     Image image;
     image.width = image.height = 4;
     image.rgba.assign(64, 200);
-    const std::string path = (dir / "pic.png").string();
+    const std::string path = dir.file("pic.png");
     PictureWriter::instance().submit(path, image, true);
     PictureWriter::instance().wait_idle();
     frame();
     const auto bytes = std::filesystem::file_size(path);
     EXPECT_EQ(bodies(), (std::vector<std::string>{"file pic.png " + std::to_string(bytes)}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DirectorTest, WindowSizeIsTheDesignResolution) {

@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "engine/random.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -94,8 +95,7 @@ TEST(Files, UntrustedNamesKeepOnlyTheBaseName) {
 }
 
 TEST(Files, ReadFileHonoursItsCapAndWritableDirIsCreated) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("velmora_files_" + std::to_string(::getpid()));
+    const velmora::test::TempFolder root("velmora_files");
     const std::string dir = (root / "deep" / "er").string();
     set_writable_dir(dir);
     EXPECT_EQ(writable_dir(), dir);
@@ -111,5 +111,4 @@ TEST(Files, ReadFileHonoursItsCapAndWritableDirIsCreated) {
     EXPECT_FALSE(read_file(dir + "/missing", out, 1000));
     EXPECT_FALSE(read_file(dir, out, 1000));
     EXPECT_TRUE(file_exists(path));
-    std::filesystem::remove_all(root);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,21 +24,13 @@ inline void quiet_log() {
 
 // A fresh temporary folder, made the asset folder, removed when the process exits.
 inline const std::string& scratch_asset_dir() {
-    static const std::string dir = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        engine::set_asset_dir(pattern);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(engine::asset_dir(), ec);
-        });
-        return pattern;
+    static const velmora::test::TempFolder folder("velmora-fuzz");
+    static const bool made_asset_dir = [] {
+        engine::set_asset_dir(folder.path());
+        return true;
     }();
-    return dir;
+    (void)made_asset_dir;
+    return folder.path();
 }
 
 // Writes `size` bytes to `path`; aborts when it cannot, since every later check would lie.

@@ -6,6 +6,7 @@
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "screens/level_screen.h"
+#include "tests/game/panel_pages.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -131,27 +132,14 @@ protected:
         ASSERT_NE(s, nullptr);
         h.advance(0.5); // the category buttons slide in
     }
-    void tap(const engine::Node* n) {
-        const engine::Vec2 p = velmora::test::drawn_middle(*n);
-        h.tap(p.x, p.y);
-    }
-    // Taps the part of a node's drawn box that lies across the view's width, for a button half
-    // off an edge: a touch can only begin inside the view.
-    void tap_in_view(const engine::Node* n) {
-        const engine::Rect box = velmora::test::drawn_box(*n);
-        const float left = std::max(box.min_x(), 0.0f);
-        const float right = std::min(box.max_x(), 768.0f);
-        ASSERT_LT(left, right) << "no part of the box is in the view";
-        h.tap((left + right) / 2, box.mid_y());
-    }
     // Opens a category and waits out its lock and slides.
     void open_category(const CategoryCase& c) {
-        tap(s->*c.button);
+        h.tap(s->*c.button);
         h.advance(1.0);
     }
     // Picks item n of the open category and waits out the burst's lock.
     void pick(const CategoryCase& c, int n) {
-        tap((s->*c.thumbs)[n]);
+        h.tap((s->*c.thumbs)[n]);
         h.advance(1.0);
     }
     int first(const std::string& needle, std::size_t from = 0) const {
@@ -218,7 +206,7 @@ TEST_F(Dressup, EachCategoryShowsItsFiveAndParksTheRest) {
     for (const CategoryCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::size_t mark = h.mark();
-        tap(s->*c.button);
+        h.tap(s->*c.button);
         EXPECT_EQ(s->*c.open, 1);
         EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
         EXPECT_FALSE(h.find("dispatch off", mark).empty());
@@ -258,7 +246,7 @@ TEST_F(Dressup, OpenCategoryButtonDoesNothing) {
     const CategoryCase& hair = category("hair");
     open_category(hair);
     const std::size_t mark = h.mark();
-    tap(s->hair_button);
+    h.tap(s->hair_button);
     h.advance(0.1);
     EXPECT_TRUE(h.find("sound", mark).empty());
     EXPECT_TRUE(h.find("dispatch off", mark).empty());
@@ -267,32 +255,10 @@ TEST_F(Dressup, OpenCategoryButtonDoesNothing) {
 
 TEST_F(Dressup, PageFlipsPerCategory) {
     open_screen();
-    for (const CategoryCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        open_category(c);
-        std::size_t mark = h.mark();
-        tap(s->page_next_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 1);
-        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
-        EXPECT_TRUE(h.find("dispatch off", mark).empty());
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_next[n - 1]);
-        expect_at(s->page_back_button, 716, 839.46051f);
-
-        mark = h.mark();
-        tap(s->page_back_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 0);
-        EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_back[n - 6]);
-        expect_at(s->page_next_button, 726.437134f, 171.559189f);
-    }
+    velmora::test::expect_page_flips(
+        h, s, kCases, {"tap_sound.mp3", {716, 839.46051f}, {726.437134f, 171.559189f}, {}, {}},
+        [this](const CategoryCase& c) { open_category(c); },
+        [](const CategoryCase&) { return 1500.0f; });
 }
 
 // A double tap on a page button turns one page: the second tap, on the page the first one
@@ -310,21 +276,21 @@ TEST_F(Dressup, SecondQuickPageTapDoesNothing) {
             EXPECT_FLOAT_EQ(s->dress_thumb[parked_first + i]->position().x, 1500);
     };
 
-    tap(s->page_next_button); // flips to items 6-10; the button starts to leave
+    h.tap(s->page_next_button); // flips to items 6-10; the button starts to leave
     std::size_t mark = h.mark();
-    tap_in_view(s->page_next_button); // still partly in view
+    h.tap_in_view(s->page_next_button); // still partly in view
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
     h.advance(0.8);
     expect_page(1, dress.next, 6);
 
-    tap(s->page_back_button); // items 1-5 come back
+    h.tap(s->page_back_button); // items 1-5 come back
     mark = h.mark();
-    tap_in_view(s->page_back_button);
+    h.tap_in_view(s->page_back_button);
     EXPECT_TRUE(h.find("sound tap_sound.mp3", mark).empty());
     h.advance(0.8);
     expect_page(0, dress.back, 1);
 
-    tap(s->page_next_button);
+    h.tap(s->page_next_button);
     h.advance(0.8);
     expect_page(1, dress.next, 6);
 
@@ -338,7 +304,7 @@ TEST_F(Dressup, SecondQuickPageTapDoesNothing) {
 TEST_F(Dressup, OpeningAnotherCategoryFromPageOneParksAllOldItems) {
     open_screen();
     open_category(category("shoes"));
-    tap(s->page_next_button);
+    h.tap(s->page_next_button);
     h.advance(0.8);
     open_category(category("bracelet"));
     EXPECT_EQ(s->panel_page, 0);
@@ -356,7 +322,7 @@ TEST_F(Dressup, PickDressesTheGirlWithSoundPulseBurstAndLock) {
         engine::Sprite* thumb = (s->*c.thumbs)[3];
         engine::Sprite* layer = s->*c.layer;
         const std::size_t mark = h.mark();
-        tap(thumb);
+        h.tap(thumb);
         EXPECT_EQ(layer->file(), c.worn);
         EXPECT_EQ(s->*c.index, 3);
         EXPECT_EQ(s->particle_x, int(layer->position().x));
@@ -369,12 +335,12 @@ TEST_F(Dressup, PickDressesTheGirlWithSoundPulseBurstAndLock) {
 
         // Locked for 1.0 s: a pick of item 4 at 0.5 s is dropped.
         h.advance(0.5);
-        tap((s->*c.thumbs)[4]);
+        h.tap((s->*c.thumbs)[4]);
         EXPECT_EQ(s->*c.index, 3);
         h.advance(0.5);
         EXPECT_FLOAT_EQ(thumb->scale_x(), 0.6f);
         EXPECT_FLOAT_EQ(thumb->scale_y(), 0.6f);
-        tap((s->*c.thumbs)[4]);
+        h.tap((s->*c.thumbs)[4]);
         EXPECT_EQ(s->*c.index, 4);
         h.advance(1.0);
     }
@@ -407,7 +373,7 @@ TEST_F(Dressup, OtherWindowSizesFollowTheLayoutRule) {
     expect_at(s->page_next_button, 1452.874268f, 171.559189f);
     expect_at(s->hair_thumb[1], 1430, 755);
 
-    tap(s->hair_thumb[2]);
+    h.tap(s->hair_thumb[2]);
     EXPECT_EQ(s->particle_x, 799);
     EXPECT_EQ(s->particle_y, 875);
     ASSERT_NE(s->celebration_particle, nullptr);
@@ -423,7 +389,7 @@ TEST_F(Dressup, PulseGoesDownToHalfAndBack) {
     open_screen();
     open_category(category("necklace"));
     engine::Sprite* thumb = s->neckless_thumb[2];
-    tap(thumb);
+    h.tap(thumb);
     h.advance(0.2 - 1.0 / 60);
     EXPECT_NEAR(thumb->scale_x(), 0.5f, 0.02f);
     EXPECT_NEAR(thumb->scale_y(), 0.5f, 0.02f);
@@ -437,7 +403,7 @@ TEST_F(Dressup, OneTouchOnTwoThumbnailsAppliesBothInTableOrder) {
     // A hair thumbnail lying over dress 1: hair is tested first, so dress is applied last.
     s->hair_thumb[2]->set_position(s->dress_thumb[1]->position());
     const std::size_t mark = h.mark();
-    tap(s->dress_thumb[1]);
+    h.tap(s->dress_thumb[1]);
     EXPECT_EQ(s->hair_index, 2);
     EXPECT_EQ(s->dress_index, 1);
     EXPECT_EQ(s->hair_sprite->file(), "Hair-2_Use.png");
@@ -459,7 +425,7 @@ TEST_F(Dressup, FinishHandsOnTheGirlAsShown) {
     open_screen();
     open_category(category("dress"));
     pick(category("dress"), 2);
-    tap(s->page_next_button);
+    h.tap(s->page_next_button);
     h.advance(0.8);
     pick(category("dress"), 7);
     open_category(category("shoes"));
@@ -468,7 +434,7 @@ TEST_F(Dressup, FinishHandsOnTheGirlAsShown) {
     pick(category("hair"), 1);
 
     const std::size_t mark = h.mark();
-    tap(s->finish_button);
+    h.tap(s->finish_button);
     EXPECT_EQ(pass_dress_count, 7);
     EXPECT_EQ(pass_hair_count, 1);
     EXPECT_EQ(pass_shoes_count, 4);
@@ -490,7 +456,7 @@ TEST_F(Dressup, FinishBeforeAnyPickHandsOnTheStartLook) {
     pass_hair_count = 6;
     open_screen();
     const std::size_t mark = h.mark();
-    tap(s->finish_button);
+    h.tap(s->finish_button);
     EXPECT_TRUE(h.find("for photoview", mark).empty());
     EXPECT_FALSE(h.find("sound well_done.mp3", mark).empty());
     EXPECT_TRUE(h.find("dispatch off", mark).empty());
@@ -511,7 +477,7 @@ TEST_F(Dressup, ALockTakenAfterTheFinishDoesNotOutliveTheScreen) {
     open_category(category("hair"));
     s->hair_thumb[3]->set_position(s->finish_button->position());
     const std::size_t mark = h.mark();
-    tap(s->finish_button);
+    h.tap(s->finish_button);
     EXPECT_FALSE(h.find("sound well_done.mp3", mark).empty());
     EXPECT_FALSE(h.find("dispatch off", mark).empty()) << "the pick locked after the finish";
     h.frame();
@@ -532,18 +498,18 @@ TEST_F(Dressup, ALockTakenAfterTheFinishDoesNotOutliveTheScreen) {
 TEST_F(Dressup, PhotoShowsWhatTheDressUpShowed) {
     open_screen();
     open_category(category("dress"));
-    tap(s->page_next_button);
+    h.tap(s->page_next_button);
     h.advance(0.8);
     pick(category("dress"), 10);
     open_category(category("hair"));
-    tap(s->page_next_button);
+    h.tap(s->page_next_button);
     h.advance(0.8);
     pick(category("hair"), 10);
     const std::string shown[] = {s->hair_sprite->file(),     s->dress_sprite->file(),
                                  s->earing_sprite->file(),   s->neckless_sprite->file(),
                                  s->braclate_sprite->file(), s->shoe_sprite->file()};
     EXPECT_EQ(shown[1], "Dress 10_Use.png");
-    tap(s->finish_button);
+    h.tap(s->finish_button);
     h.frame();
     auto* photo = h.running<photo_view_playarea>();
     ASSERT_NE(photo, nullptr);
@@ -576,7 +542,7 @@ TEST_F(Dressup, PhotoShowsWhatTheDressUpShowed) {
 TEST_F(Dressup, BackKeyReturnsToTheChooserUnlessLocked) {
     open_screen();
     open_category(category("dress"));
-    tap(s->dress_thumb[1]);
+    h.tap(s->dress_thumb[1]);
     h.key_back(); // during the burst's lock
     h.frame();
     EXPECT_NE(h.running<Screen>(), nullptr);
@@ -623,7 +589,7 @@ TEST_F(Dressup, FullScreenAdComesWithThe16thAnd31stItemAcrossBothScreens) {
     open_category(category("earrings"));
     for (int i = 10; i <= 31; ++i) {
         const std::size_t mark = h.mark();
-        tap(s->earing_thumb[1 + i % 5]);
+        h.tap(s->earing_thumb[1 + i % 5]);
         const int ad = first("java AppLovin_FullAd ()V", mark);
         if (i == 16 || i == 31) {
             ASSERT_GE(ad, 0) << "item " << i;
@@ -660,7 +626,7 @@ TEST_P(DressupBurst, BurstFollowsTheRandomSource) {
     engine::seed_random(GetParam());
 
     const std::size_t mark = h.mark();
-    tap(s->braclate_thumb[5]);
+    h.tap(s->braclate_thumb[5]);
     const std::vector<std::string> body = h.bodies(mark);
     const auto has = [&](const char* text) {
         return std::find(body.begin(), body.end(), std::string(text)) != body.end();

@@ -16,6 +16,7 @@
 #include "screens/level_screen.h"
 #include "spa/spa_screen_playarea.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,11 +44,6 @@ using velmora::test::HarnessOptions;
 namespace fs = std::filesystem;
 
 namespace {
-
-engine::Vec2 drawn_centre(const engine::Node* node) {
-    const engine::Size s = node->content_size();
-    return node->to_world_space({s.width / 2, s.height / 2});
-}
 
 bool is_game_screen(const engine::Node* screen) {
     const auto& kinds = velmora::screen_kinds();
@@ -80,7 +76,7 @@ void open_activity(Harness& h, int page) {
     for (int i = 1; i < page; ++i) {
         auto* chooser = h.running<level_screen>();
         ASSERT_NE(chooser, nullptr) << "left the chooser for " << running_kind();
-        const engine::Vec2 p = drawn_centre(chooser->next_button);
+        const engine::Vec2 p = velmora::test::drawn_middle(*chooser->next_button);
         h.tap(p.x, p.y);
         h.advance(0.6);
     }
@@ -140,7 +136,7 @@ constexpr struct {
 void press_on_the_photo_view(Harness& h, photo_view_playarea* photo,
                              std::initializer_list<engine::Node*> buttons, double seconds) {
     for (engine::Node* button : buttons) {
-        const engine::Vec2 p = drawn_centre(button);
+        const engine::Vec2 p = velmora::test::drawn_middle(*button);
         h.tap(p.x, p.y);
         h.advance(seconds);
         ASSERT_EQ(h.running<photo_view_playarea>(), photo);
@@ -158,7 +154,7 @@ void share_from_the_popup(Harness& h) {
     press_on_the_photo_view(h, photo, {photo->facebook_button, photo->twitter_button}, 0.3);
     if (::testing::Test::HasFatalFailure())
         return;
-    const engine::Vec2 p = drawn_centre(photo->level_button);
+    const engine::Vec2 p = velmora::test::drawn_middle(*photo->level_button);
     h.tap(p.x, p.y);
     h.frame();
     EXPECT_NE(h.running<level_screen>(), nullptr);
@@ -194,11 +190,6 @@ std::set<std::string> walk_every_screen(Harness& h, std::size_t taps_per_screen)
     return seen;
 }
 
-std::string make_temp_dir(const char* stem) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 // --- damaged assets ---------------------------------------------------------------------
 
 // The name a log line reports, for "missing asset: NAME", "missing font: NAME" and
@@ -218,8 +209,8 @@ std::string reported_name(const std::string& body) {
 }
 
 TEST(Faults, ATenthOfTheAssetsDamagedLeavesEveryScreenWorking) {
-    const std::string dir = make_temp_dir("velmora-damaged");
-    ASSERT_FALSE(dir.empty());
+    const velmora::test::TempFolder folder("velmora-damaged");
+    const std::string& dir = folder.path();
     fs::copy(VELMORA_ASSET_DIR, dir, fs::copy_options::recursive);
     // A tenth of each kind of file (images, particles, sounds, the font), so that every loader
     // meets a bad file.
@@ -276,7 +267,6 @@ TEST(Faults, ATenthOfTheAssetsDamagedLeavesEveryScreenWorking) {
         EXPECT_EQ(count, 1) << name << " reported " << count << " times";
         EXPECT_TRUE(damaged.count(name)) << name << " is reported but intact";
     }
-    fs::remove_all(dir);
 }
 
 // --- every kind of damage -----------------------------------------------------------------
@@ -483,8 +473,8 @@ TEST(Faults, EveryKindOfDamageIsReportedOnceAndTheGameGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string root = make_temp_dir("velmora-damage");
-        ASSERT_FALSE(root.empty());
+        const velmora::test::TempFolder folder("velmora-damage");
+        const std::string& root = folder.path();
         // Each run gets its own damaged copy: a bad file is reported once per folder.
         std::set<std::string> expected;
         auto damaged_copy = [&](const char* name) {
@@ -532,7 +522,6 @@ TEST(Faults, EveryKindOfDamageIsReportedOnceAndTheGameGoesOn) {
                 change_background_and_capture(h);
             },
             damaged_copy("with-pixels"), true);
-        fs::remove_all(root);
     }
 }
 
@@ -611,7 +600,7 @@ TEST(Faults, ATouchOffTheLeftEdgeOfAFreshChooserKeepsTheFirstPage) {
     open_chooser(h);
     auto* chooser = h.running<level_screen>();
     ASSERT_NE(chooser, nullptr);
-    const engine::Vec2 previous = drawn_centre(chooser->previous_button);
+    const engine::Vec2 previous = velmora::test::drawn_middle(*chooser->previous_button);
     ASSERT_LT(previous.x, 0.0f);
     h.tap(previous.x, previous.y);
     h.advance(0.6);

@@ -4,6 +4,7 @@
 #include "engine/files.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "screens/level_screen.h"
+#include "tests/game/panel_pages.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -196,31 +197,18 @@ protected:
         s = h.open<Screen>();
         ASSERT_NE(s, nullptr);
     }
-    void tap(const engine::Node* n) {
-        const engine::Vec2 p = velmora::test::drawn_middle(*n);
-        h.tap(p.x, p.y);
-    }
-    // Taps the part of a node's drawn box that lies across the view's width, for a button half
-    // off an edge: a touch can only begin inside the view.
-    void tap_in_view(const engine::Node* n) {
-        const engine::Rect box = velmora::test::drawn_box(*n);
-        const float left = std::max(box.min_x(), 0.0f);
-        const float right = std::min(box.max_x(), 768.0f);
-        ASSERT_LT(left, right) << "no part of the box is in the view";
-        h.tap((left + right) / 2, box.mid_y());
-    }
     // Turns the tool bar until it shows `page` (1 to 3).
     void turn_to(int page) {
         for (int tries = 0; tries < 4 && s->tool_bar_page < page; ++tries)
-            tap(s->tool_bar_next_button);
+            h.tap(s->tool_bar_next_button);
         for (int tries = 0; tries < 4 && s->tool_bar_page > page; ++tries)
-            tap(s->tool_bar_back_button);
+            h.tap(s->tool_bar_back_button);
         ASSERT_EQ(s->tool_bar_page, page);
     }
     // Opens a category and waits out its lock and slides.
     void open_category(const CategoryCase& c) {
         turn_to(c.tool_bar_page);
-        tap(s->*c.icon);
+        h.tap(s->*c.icon);
         h.advance(0.8);
     }
     void expect_at(const engine::Node* n, float x, float y) {
@@ -324,7 +312,7 @@ TEST_F(Makeup, ToolBarPageStaysWithinItsPages) {
     EXPECT_EQ(s->tool_bar_page, 1);
     EXPECT_EQ(tool_bar_positions(), before);
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
-    tap(s->tool_bar_next_button);
+    h.tap(s->tool_bar_next_button);
     EXPECT_EQ(s->tool_bar_page, 2);
     expect_at(s->comb_tool, 150, 200);
     expect_at(s->tool_bar_back_button, 30, 310.334534f);
@@ -333,7 +321,7 @@ TEST_F(Makeup, ToolBarPageStaysWithinItsPages) {
     s->tool_bar_next_button->set_position(735.422363f, 310.334534f);
     const auto on_last = tool_bar_positions();
     mark = h.mark();
-    tap(s->tool_bar_next_button);
+    h.tap(s->tool_bar_next_button);
     EXPECT_EQ(s->tool_bar_page, 3);
     EXPECT_EQ(tool_bar_positions(), on_last);
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
@@ -344,7 +332,7 @@ TEST_F(Makeup, TurnThatLandsOnAnIconOpensIt) {
     // Put the forward button where the comb lands on page 2: the same touch turns and opens.
     s->tool_bar_next_button->set_position(150, 200);
     const std::size_t mark = h.mark();
-    tap(s->tool_bar_next_button);
+    h.tap(s->tool_bar_next_button);
     EXPECT_EQ(s->tool_bar_page, 2);
     EXPECT_EQ(s->hair_open, 1);
     EXPECT_FALSE(h.find("sound tap_sound.mp3", mark).empty());
@@ -356,7 +344,7 @@ TEST_F(Makeup, EachCategoryShowsItsFiveAndParksTheRest) {
         SCOPED_TRACE(c.name);
         turn_to(c.tool_bar_page);
         const std::size_t mark = h.mark();
-        tap(s->*c.icon);
+        h.tap(s->*c.icon);
         EXPECT_EQ(s->*c.open, 1);
         EXPECT_EQ(s->panel_page, 0);
         EXPECT_FALSE(h.find(std::string("sound ") + c.sound, mark).empty());
@@ -394,7 +382,7 @@ TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
     open_screen();
     // Two frames after the touch a slide would have only begun; these jump.
     open_category(category("hair"));
-    tap(s->lipstick_tool);
+    h.tap(s->lipstick_tool);
     const float hair_parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
     for (int n = 1; n <= 10; ++n)
         expect_at(s->hair_thumb[n], 1500, hair_parked[n - 1]);
@@ -403,7 +391,7 @@ TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
 
     open_category(category("eyelashes"));
     turn_to(2);
-    tap(s->comb_tool);
+    h.tap(s->comb_tool);
     const float lashes_parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
     for (int n = 1; n <= 10; ++n)
         expect_at(s->eye_lash_thumb[n], 1500, lashes_parked[n - 1]);
@@ -411,34 +399,10 @@ TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
 
 TEST_F(Makeup, PageFlipsPerCategory) {
     open_screen();
-    for (const CategoryCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        open_category(c);
-        std::size_t mark = h.mark();
-        tap(s->page_next_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 1);
-        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
-        EXPECT_TRUE(h.find("dispatch off", mark).empty());
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.next[n - 6]);
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 1500, c.parked_by_next[n - 1]);
-        expect_at(s->page_back_button, 716, 1000);
-        expect_at(s->page_next_button, 1500, 170);
-
-        mark = h.mark();
-        tap(s->page_back_button);
-        h.advance(0.8);
-        EXPECT_EQ(s->panel_page, 0);
-        EXPECT_FALSE(h.find("sound click.mp3", mark).empty());
-        for (int n = 1; n <= 5; ++n)
-            expect_at((s->*c.thumbs)[n], 715, c.back[n - 1]);
-        for (int n = 6; n <= 10; ++n)
-            expect_at((s->*c.thumbs)[n], c.back_park_x, c.parked_by_back[n - 6]);
-        expect_at(s->page_next_button, 726.437134f, 370);
-        expect_at(s->page_back_button, 1500, 970);
-    }
+    velmora::test::expect_page_flips(
+        h, s, kCases, {"click.mp3", {716, 1000}, {726.437134f, 370}, {{1500, 170}}, {{1500, 970}}},
+        [this](const CategoryCase& c) { open_category(c); },
+        [](const CategoryCase& c) { return c.back_park_x; });
 }
 
 // A double tap on a side-panel page button turns one page: the second tap, on the page the
@@ -446,17 +410,17 @@ TEST_F(Makeup, PageFlipsPerCategory) {
 TEST_F(Makeup, QuickSecondPageTapDoesNothing) {
     open_screen();
     open_category(category("lenses"));
-    tap(s->page_next_button); // flips to items 6-10; the button starts to leave
+    h.tap(s->page_next_button); // flips to items 6-10; the button starts to leave
     std::size_t mark = h.mark();
-    tap_in_view(s->page_next_button); // still partly in view
+    h.tap_in_view(s->page_next_button); // still partly in view
     EXPECT_EQ(s->panel_page, 1);
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
     h.advance(0.8);
     for (int n = 6; n <= 10; ++n)
         expect_at(s->lence_thumb[n], 715, category("lenses").next[n - 6]);
-    tap(s->page_back_button);
+    h.tap(s->page_back_button);
     mark = h.mark();
-    tap_in_view(s->page_back_button);
+    h.tap_in_view(s->page_back_button);
     EXPECT_EQ(s->panel_page, 0);
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());
     h.advance(0.8);
@@ -470,17 +434,17 @@ TEST_F(Makeup, QuickSecondPageTapDoesNothing) {
 TEST_F(Makeup, ThumbnailsParkedAtOnceStayParked) {
     open_screen();
     open_category(category("hair"));
-    tap(s->page_next_button); // hair 6-10 start to slide in
+    h.tap(s->page_next_button); // hair 6-10 start to slide in
     h.advance(0.2);
     turn_to(2);
-    tap(s->lipstick_tool);
+    h.tap(s->lipstick_tool);
     h.advance(0.8);
     const float parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
     for (int n = 1; n <= 10; ++n)
         expect_at(s->hair_thumb[n], 1500, parked[n - 1]);
     // One tap on lips 2 applies lips 2 alone.
     const std::size_t mark = h.mark();
-    tap(s->lip_thumb[2]);
+    h.tap(s->lip_thumb[2]);
     EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
     EXPECT_EQ(s->hair_sprite->file(), "makeupHair 4_Use.png");
     EXPECT_EQ(s->lips_sprite->file(), "Lips 2_Use.png");
@@ -513,7 +477,7 @@ TEST_F(Makeup, OtherWindowSizesFollowTheLayoutRule) {
     expect_at(s->page_next_button, 1450.874268f, 370);
     expect_at(s->lence_thumb[1], 1430, 925);
 
-    tap(s->lence_thumb[2]);
+    h.tap(s->lence_thumb[2]);
     h.advance(0.8);
     EXPECT_FLOAT_EQ(s->lence_thumb[2]->scale_x(), 1.5f);
     EXPECT_FLOAT_EQ(s->lence_thumb[2]->scale_y(), 1.5f);
@@ -533,7 +497,7 @@ TEST_F(Makeup, PickPutsTheItemOnItsLayerWithPulseBurstAndLock) {
         FullScreen_ad = 0; // far from the advertisement's turn
         const int ads = FullScreen_ad;
         const std::size_t mark = h.mark();
-        tap(thumb);
+        h.tap(thumb);
         EXPECT_EQ((s->*c.layer)->file(), c.worn);
         EXPECT_EQ(FullScreen_ad, ads + 1);
         EXPECT_EQ(s->loop_index, 11);
@@ -549,13 +513,13 @@ TEST_F(Makeup, PickPutsTheItemOnItsLayerWithPulseBurstAndLock) {
         EXPECT_NEAR(thumb->scale_x(), c.pulse_low * m, 0.02f);
         EXPECT_NEAR(thumb->scale_y(), c.pulse_low * m, 0.02f);
         // Still locked: this pick of item 4 is dropped.
-        tap((s->*c.thumbs)[4]);
+        h.tap((s->*c.thumbs)[4]);
         EXPECT_EQ(FullScreen_ad, ads + 1);
         h.advance(0.5);
         EXPECT_FLOAT_EQ(thumb->scale_x(), c.pulse_high * m);
         EXPECT_FLOAT_EQ(thumb->scale_y(), c.pulse_high * m);
         EXPECT_FALSE(h.find("dispatch on", mark).empty());
-        tap((s->*c.thumbs)[4]);
+        h.tap((s->*c.thumbs)[4]);
         EXPECT_EQ(FullScreen_ad, ads + 2);
         h.advance(0.8);
     }
@@ -567,7 +531,7 @@ TEST_F(Makeup, OneTouchOnTwoThumbnailsAppliesBoth) {
     open_category(category("lenses"));
     // A hair thumbnail lying over lens 1: lenses are tested first, hair after.
     s->hair_thumb[2]->set_position(s->lence_thumb[1]->position());
-    tap(s->lence_thumb[1]);
+    h.tap(s->lence_thumb[1]);
     EXPECT_EQ(s->eye_ball_sprite->file(), "Lence 1_Use.png");
     EXPECT_EQ(s->hair_sprite->file(), "makeupHair 2_Use.png");
     EXPECT_EQ(FullScreen_ad, 2);
@@ -579,7 +543,7 @@ TEST_F(Makeup, ReapplyingTheWornItemRepeatsEverything) {
     open_category(category("blusher"));
     for (int round = 1; round <= 2; ++round) {
         const std::size_t mark = h.mark();
-        tap(s->blusher_thumb[1]); // blusher 1 is worn from the start
+        h.tap(s->blusher_thumb[1]); // blusher 1 is worn from the start
         EXPECT_EQ(s->blusher_sprite->file(), "Blusher 1_Use.png");
         EXPECT_EQ(FullScreen_ad, round);
         EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);

@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "spa/spa_screen_playarea.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,15 +71,9 @@ struct Sabotage {
     const char* breach;
 };
 
-std::string empty_folder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmora-monkey-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 TEST(Monkey, ReportsTheFirstBreachWithItsSeedAndEvent) {
-    const std::string no_assets = empty_folder();
-    ASSERT_FALSE(no_assets.empty());
+    const velmora::test::TempFolder empty("velmora-monkey");
+    const std::string& no_assets = empty.path();
     const Sabotage cases[] = {
         {"counter past its range", [](Harness&, MonkeyOptions&) { FullScreen_ad = 16; },
          "event 0: FullScreen_ad = 16"},
@@ -128,7 +123,6 @@ TEST(Monkey, ReportsTheFirstBreachWithItsSeedAndEvent) {
         EXPECT_THAT(r.breach, ::testing::HasSubstr(c.breach));
         EXPECT_LT(r.events_run, 400u);
     }
-    std::filesystem::remove_all(no_assets);
 }
 
 } // namespace

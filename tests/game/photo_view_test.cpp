@@ -34,13 +34,9 @@ protected:
         screen = h.open<photo_view_playarea>();
         ASSERT_NE(screen, nullptr);
     }
-    void tap_drawn(const engine::Node* n) {
-        const engine::Vec2 p = velmora::test::drawn_middle(*n);
-        h.tap(p.x, p.y);
-    }
     // Camera press, then the opening's bounce to its end.
     void open_popup() {
-        tap_drawn(screen->camera_button);
+        h.tap(screen->camera_button);
         h.advance(0.7);
         ASSERT_NE(screen->capture_sprite, nullptr);
         ASSERT_FLOAT_EQ(screen->popup_layer->scale(), 1.0f);
@@ -138,12 +134,12 @@ TEST_F(PhotoView, BackgroundButtonCyclesFiveBackgroundsWithABurstEach) {
     const int particles_before = count_kind(*screen, "Particles");
     for (int i = 0; i < 6; ++i) {
         const std::size_t mark = h.mark();
-        tap_drawn(screen->background_button);
+        h.tap(screen->background_button);
         EXPECT_EQ(screen->background->file(), expected[i]) << "change " << i + 1;
         EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
         EXPECT_EQ(h.find("dispatch off", mark).size(), 1u);
         // A second press inside the 0.8 s lock is dropped.
-        tap_drawn(screen->background_button);
+        h.tap(screen->background_button);
         EXPECT_EQ(h.find("sound texture_change.mp3", mark).size(), 1u);
         h.advance(0.8);
     }
@@ -162,7 +158,7 @@ TEST_F(PhotoView, BackgroundButtonCyclesFiveBackgroundsWithABurstEach) {
 TEST_F(PhotoView, FifthChangeShowsBackgroundFiveAndResetsTheIndex) {
     open();
     for (int i = 0; i < 5; ++i) {
-        tap_drawn(screen->background_button);
+        h.tap(screen->background_button);
         h.advance(0.8);
     }
     EXPECT_EQ(screen->background->file(), "Background-5.png");
@@ -171,12 +167,12 @@ TEST_F(PhotoView, FifthChangeShowsBackgroundFiveAndResetsTheIndex) {
 
 TEST_F(PhotoView, CameraFoldsAnOpenPanelBeforeTheShutter) {
     open();
-    tap_drawn(Setting_Playarea1->settings_button);
+    h.tap(Setting_Playarea1->settings_button);
     ASSERT_TRUE(Setting_Playarea1->panel_open);
     h.advance(1.5);
 
     const std::size_t mark = h.mark();
-    tap_drawn(screen->camera_button);
+    h.tap(screen->camera_button);
     EXPECT_FALSE(Setting_Playarea1->panel_open);
     const std::vector<std::string> b = h.bodies(mark);
     auto at = [&](const std::string& line) {
@@ -194,7 +190,7 @@ TEST_F(PhotoView, CameraFoldsAnOpenPanelBeforeTheShutter) {
 
 TEST_F(PhotoView, CameraOpensThePopupWithCaptureFrameAndButtons) {
     open();
-    tap_drawn(screen->camera_button);
+    h.tap(screen->camera_button);
     ASSERT_NE(screen->capture_sprite, nullptr);
     ASSERT_NE(screen->phone_frame, nullptr);
     EXPECT_EQ(screen->capture_sprite->parent(), screen->popup_layer);
@@ -223,8 +219,8 @@ TEST_F(PhotoView, DimmedAreaSwallowsTouchesOnTheButtonsBelow) {
     open();
     open_popup();
     const std::size_t mark = h.mark();
-    tap_drawn(screen->camera_button);
-    tap_drawn(screen->background_button);
+    h.tap(screen->camera_button);
+    h.tap(screen->background_button);
     h.tap(700.0f, 100.0f);
     h.advance(0.5);
     EXPECT_TRUE(h.find("camera_Click.wav", mark).empty());
@@ -248,7 +244,7 @@ TEST_F(PhotoView, SharingCallsTheBridgeOncePerPressAndKeepsThePopup) {
     for (const Share& s : shares) {
         const std::size_t mark = h.mark();
         for (int press = 0; press < 3; ++press)
-            tap_drawn(screen->*s.button);
+            h.tap(screen->*s.button);
         EXPECT_EQ(h.find(s.java_line, mark).size(), 3u) << s.java_line;
         EXPECT_EQ(h.find("sound click.mp3", mark).size(), 3u) << s.java_line;
         EXPECT_TRUE(h.find("dispatch off", mark).empty());
@@ -263,7 +259,7 @@ TEST_F(PhotoView, CloseThenCameraGivesAFreshCaptureAndDimming) {
     open();
     open_popup();
     engine::MenuItemImage* first_dim = screen->dim_button;
-    tap_drawn(screen->close_button);
+    h.tap(screen->close_button);
     EXPECT_EQ(screen->capture_sprite, nullptr);
     EXPECT_EQ(screen->phone_frame, nullptr);
     EXPECT_EQ(first_dim->opacity(), 0);
@@ -283,9 +279,9 @@ TEST_F(PhotoView, CloseThenCameraGivesAFreshCaptureAndDimming) {
     EXPECT_EQ(count_kind(*screen->popup_layer, "Menu"), 12);
 
     // The background button is free again too, once the popup is closed.
-    tap_drawn(screen->close_button);
+    h.tap(screen->close_button);
     h.advance(0.7);
-    tap_drawn(screen->background_button);
+    h.tap(screen->background_button);
     EXPECT_EQ(screen->background->file(), "Background-1.png");
     expect_no_missing_asset();
 }
@@ -293,9 +289,9 @@ TEST_F(PhotoView, CloseThenCameraGivesAFreshCaptureAndDimming) {
 TEST_F(PhotoView, ClosePressedTwiceIsHarmless) {
     open();
     open_popup();
-    tap_drawn(screen->close_button);
+    h.tap(screen->close_button);
     // The close button is still under the finger while the popup bounces away.
-    tap_drawn(screen->close_button);
+    h.tap(screen->close_button);
     screen->Cancle_popup(nullptr);
     h.advance(1.0);
     EXPECT_EQ(screen->capture_sprite, nullptr);
@@ -312,7 +308,7 @@ TEST_F(PhotoView, MenuButtonAndBackKeyReturnToTheChooser) {
     open();
     open_popup();
     std::size_t mark = h.mark();
-    tap_drawn(screen->level_button);
+    h.tap(screen->level_button);
     h.frame();
     EXPECT_EQ(h.find("sound click.mp3", mark).size(), 1u);
     EXPECT_NE(h.running<level_screen>(), nullptr);

@@ -33,10 +33,7 @@ inline Vec2 centre(const engine::Node* n) {
 }
 
 // Where a node's middle is drawn: every transform applied, the squash included.
-inline Vec2 drawn(const engine::Node* n) {
-    engine::Size c = n->content_size();
-    return n->to_world_space({c.width / 2, c.height / 2});
-}
+using velmora::test::drawn_middle;
 
 class SpaFixture : public ::testing::Test {
 protected:
@@ -49,7 +46,7 @@ protected:
 
     // Touch down on a tray item where it is drawn (the pick-up inverts the strip's transform).
     void pick(SpriteRef tray_item) {
-        Vec2 p = drawn(s->*tray_item);
+        Vec2 p = drawn_middle(*(s->*tray_item));
         h.down(p.x, p.y);
         h.frame();
     }
@@ -82,7 +79,7 @@ protected:
     std::vector<engine::Node*> drops() {
         return {s->water_drops + 1, s->water_drops + 11};
     }
-    bool tool_finished() const { return s->tool_using == 500; }
+    bool tool_finished() const { return s->tool_using == spa::kNoToolInHand; }
     // Tool `due` due with the strip resting on `page`.
     void due_on_page(int due, int page) {
         s->tool_needto_use = due;
@@ -272,7 +269,7 @@ protected:
     void take(int k) {
         for (int tries = 0; tries < 3; ++tries) {
             wait_for_the_strip();
-            const Vec2 p = drawn(s->*tray_of(k));
+            const Vec2 p = drawn_middle(*(s->*tray_of(k)));
             ASSERT_TRUE(p.x > 0 && p.x < 768 && p.y > 0 && p.y < 1024)
                 << "tool " << k << " is drawn off screen at " << p.x << ", " << p.y;
             finger = p;
@@ -376,7 +373,7 @@ TEST_F(SpaEdges, TapWithoutPickUpRunsTheDueCheck) {
     std::size_t m = h.mark();
     h.tap(kNeutral.x, kNeutral.y);
     EXPECT_EQ(s->tool_needto_use, 2);
-    EXPECT_EQ(s->tool_using, 500);
+    EXPECT_EQ(s->tool_using, spa::kNoToolInHand);
     // The shower's check stops sounds at once, cutting off the praise.
     std::vector<std::string> b = h.bodies(m);
     auto praise = std::find(b.begin(), b.end(), "sound ohwow.mp3");
@@ -448,7 +445,7 @@ TEST_F(SpaEdges, CucumberReleasedOffItsEyeGoesBackToThePlate) {
     pick(&Screen::tray_cucumber_1);
     move_to(kRest);
     lift();
-    EXPECT_EQ(s->tool_using, 500);
+    EXPECT_EQ(s->tool_using, spa::kNoToolInHand);
     EXPECT_EQ(s->tray_cucumber_1->position(), Vec2(1646, 230.416504f));
     const Vec2 parked = s->left_cucumber->position();
     h.down(kNeutral.x, kNeutral.y);
@@ -459,8 +456,8 @@ TEST_F(SpaEdges, CucumberReleasedOffItsEyeGoesBackToThePlate) {
     pick(&Screen::tray_cucumber_1);
     EXPECT_EQ(s->tool_using, 7);
     move_to({500, 300});
-    EXPECT_NEAR(drawn(s->left_cucumber).x, 500, 1e-3);
-    EXPECT_NEAR(drawn(s->left_cucumber).y, 300, 1e-3);
+    EXPECT_NEAR(drawn_middle(*s->left_cucumber).x, 500, 1e-3);
+    EXPECT_NEAR(drawn_middle(*s->left_cucumber).y, 300, 1e-3);
     lift();
 }
 
@@ -506,8 +503,8 @@ TEST_F(SpaEdges, ReleaseDuringThePraiseLockIsDeliveredWhenItLifts) {
     const Vec2 finger = fingers_over({s->cream_mask_1}, {-65, 15})[0];
     move_to(finger);
     EXPECT_EQ(s->cream_mask_1->opacity(), 253) << "and its first move washes";
-    EXPECT_NEAR(drawn(s->shower_1).x, finger.x, 1e-3);
-    EXPECT_NEAR(drawn(s->shower_1).y, finger.y, 1e-3);
+    EXPECT_NEAR(drawn_middle(*s->shower_1).x, finger.x, 1e-3);
+    EXPECT_NEAR(drawn_middle(*s->shower_1).y, finger.y, 1e-3);
 }
 
 // Every tool, picked up where its tray item is drawn, is drawn under the finger as it moves.
@@ -525,7 +522,7 @@ TEST_F(SpaEdges, EveryToolInHandIsDrawnUnderTheFinger) {
         s->unschedule(&Screen::finel_change_var); // the lotion's timer would move the strip
         for (Vec2 finger : {kRest, Vec2{620, 980}}) {
             move_to(finger);
-            const Vec2 at = drawn(s->*tool.in_hand);
+            const Vec2 at = drawn_middle(*(s->*tool.in_hand));
             EXPECT_NEAR(at.x, finger.x, 1e-3);
             EXPECT_NEAR(at.y, finger.y, 1e-3);
         }
@@ -544,7 +541,7 @@ TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
     std::size_t m = h.mark();
     h.tap(0.5f, box.mid_y());
     s->panel_back_button->set_position(30, 380.334534f);
-    const Vec2 back = drawn(s->panel_back_button);
+    const Vec2 back = drawn_middle(*s->panel_back_button);
     h.tap(back.x, back.y);
     h.advance(1.6);
     EXPECT_EQ(s->tool_panel_page, 0);
@@ -556,7 +553,7 @@ TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
     // as a turn by hand does: the next button off screen. Brought back, it does nothing.
     due_on_page(15, 3);
     s->panel_next_button->set_position(735.422363f, 380.334534f);
-    Vec2 next = drawn(s->panel_next_button);
+    Vec2 next = drawn_middle(*s->panel_next_button);
     h.tap(next.x, next.y);
     EXPECT_EQ(s->tool_panel_page, 4);
     h.advance(1.6);
@@ -602,7 +599,7 @@ TEST_F(SpaEdges, PageTurnsPulseTheDueToolAndShowTheirAds) {
         due_on_page(t.due, t.from_page);
         s->panel_next_button->set_position(735.422363f, 380.334534f);
         const std::size_t m = h.mark();
-        const Vec2 next = drawn(s->panel_next_button);
+        const Vec2 next = drawn_middle(*s->panel_next_button);
         h.tap(next.x, next.y);
         EXPECT_EQ(s->tool_panel_page, t.from_page + 1);
         for (SpriteRef item : items)

@@ -8,38 +8,30 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 using velmora::test::Harness;
 
 namespace {
 
-TEST(Startup, LaunchConfiguresTheViewMusicAndTitleInOrder) {
+// The launch as the trace shows it: the hook, the title music at its volumes, the title's
+// advertisement and the resumed music, then the title screen, in this order and nothing else.
+TEST(Startup, LaunchTracesTheMusicAndTheTitleInOrder) {
     Harness h;
-    std::vector<std::string> b = h.bodies();
-    std::vector<std::string> expected_start = {
-        "log velmora_main_hook",
-        "music Halloween.mp3 loop",
-        "music-volume 0.50",
-        "effects-volume 1.00",
-        "java showChartboost_FULLAD ()V missing",
-    };
-    ASSERT_GE(b.size(), expected_start.size());
-    EXPECT_EQ(std::vector<std::string>(b.begin(), b.begin() + 5), expected_start);
-    EXPECT_EQ(h.find("scene "), std::vector<std::string>{"scene HelloWorld"});
+    EXPECT_EQ(h.bodies(), (std::vector<std::string>{
+                              "log velmora_main_hook",
+                              "music Halloween.mp3 loop",
+                              "music-volume 0.50",
+                              "effects-volume 1.00",
+                              "java showChartboost_FULLAD ()V missing",
+                              "log CHARTBOOST FULLAD CALLED",
+                              "music-volume 0.50",
+                              "effects-volume 1.00",
+                              "resume-music",
+                              "scene HelloWorld",
+                          }));
     EXPECT_NE(h.running<HelloWorld>(), nullptr);
-
-    engine::Director& d = engine::Director::instance();
-    ASSERT_NE(d.view(), nullptr);
-    EXPECT_EQ(d.view()->name(), "quillamere");
-    EXPECT_FALSE(d.display_stats());
-    EXPECT_EQ(d.animation_interval(), double(1.0f / 60.0f));
-    EXPECT_EQ(d.window_size(), engine::Size(768, 1024));
-    engine::GLContextAttrs gl = engine::View::gl_context_attrs();
-    EXPECT_EQ((std::vector<int>{gl.red, gl.green, gl.blue, gl.alpha, gl.depth, gl.stencil}),
-              (std::vector<int>{8, 8, 8, 8, 24, 8}));
-    EXPECT_FLOAT_EQ(engine::audio().background_music_volume(), 0.5f);
-    EXPECT_FLOAT_EQ(engine::audio().effects_volume(), 1.0f);
     EXPECT_FALSE(h.saw_missing_asset());
 }
 

@@ -40,8 +40,7 @@ bool heard(Harness& h, std::size_t mark, const char* sound) {
 
 // Taps a node where it is drawn and waits out what the tap starts.
 void tap_and_wait(Harness& h, const engine::Node* n, double seconds) {
-    const engine::Vec2 p = velmora::test::drawn_middle(*n);
-    h.tap(p.x, p.y);
+    h.tap(n);
     h.advance(seconds);
 }
 

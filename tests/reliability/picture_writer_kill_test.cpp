@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/picture_writer.h"
 #include "tests/reliability/picture_pattern.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +40,6 @@ using velmora::test::kPatternSide;
 
 constexpr char kPicture[] = "Image_Save.png";
 constexpr int kKills = 100;
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-writer-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-};
 
 // A running picture_writer_child with its standard output on a pipe.
 class Child {
@@ -196,11 +182,11 @@ std::vector<fs::path> temporaries(const fs::path& dir) {
 
 // How long one save takes in this build, so the kills spread over whole saves.
 std::chrono::microseconds one_save() {
-    TempDir dir;
+    const velmora::test::TempFolder dir("velmora-writer");
     const engine::Image image = velmora::test::pattern_image(0);
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t bytes = 0;
-    EXPECT_TRUE(engine::PictureWriter::write_png_atomically((dir.path / kPicture).string(), image,
+    EXPECT_TRUE(engine::PictureWriter::write_png_atomically((dir / kPicture).string(), image,
                                                             true, &bytes));
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  start);
@@ -281,21 +267,21 @@ private:
 };
 
 TEST(PictureWriterKill, KilledAtAnyMomentLeavesNoPictureOrOneWholePicture) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const fs::path picture = dir.path / kPicture;
+    const velmora::test::TempFolder dir("velmora-writer");
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path picture = dir / kPicture;
     const auto save = one_save();
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<std::int64_t> any_moment_us(0, 3 * save.count());
     std::uniform_int_distribution<std::int64_t> while_writing_us(0, 3000);
-    TemporaryWatch watch(dir.path);
+    TemporaryWatch watch(dir.path());
     ASSERT_TRUE(watch.ok());
 
     std::optional<std::uint32_t> on_disk;
     for (int run = 0; run < kKills; ++run) {
         const std::uint32_t first = std::uint32_t(run + 1) * 10000;
         watch.clear();
-        Child child({dir.path.string(), "loop", std::to_string(first)});
+        Child child({dir.path(), "loop", std::to_string(first)});
         ASSERT_GT(child.pid(), 0);
         ASSERT_TRUE(child.wait_for("ready")) << "run " << run;
         // Every other kill waits for a file being written: random moments alone land mostly
@@ -323,7 +309,7 @@ TEST(PictureWriterKill, KilledAtAnyMomentLeavesNoPictureOrOneWholePicture) {
         on_disk = now;
     }
     // How often a kill landed in the middle of writing the file, not only of encoding it.
-    const int left = int(temporaries(dir.path).size());
+    const int left = int(temporaries(dir.path()).size());
     RecordProperty("temporaries_left", left);
     std::printf("one save: %lld us; %d temporary files left after %d kills\n",
                 static_cast<long long>(save.count()), left, kKills);
@@ -332,21 +318,21 @@ TEST(PictureWriterKill, KilledAtAnyMomentLeavesNoPictureOrOneWholePicture) {
 // A temporary of a writer that died must not pile up: the next run's first write removes it.
 // A temporary of a process still alive is its write in progress and stays.
 TEST(PictureWriterKill, NextRunRemovesTemporariesOfDeadWriters) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    Child gone({dir.path.string(), "exit"});
+    const velmora::test::TempFolder dir("velmora-writer");
+    ASSERT_FALSE(dir.path().empty());
+    Child gone({dir.path(), "exit"});
     const pid_t dead = gone.pid();
     ASSERT_GT(dead, 0);
     ASSERT_TRUE(gone.finish());
 
-    const fs::path stale = dir.path / (std::string(kPicture) + ".tmp-" + std::to_string(dead));
-    const fs::path live = dir.path / (std::string(kPicture) + ".tmp-" + std::to_string(::getpid()));
+    const fs::path stale = dir / (std::string(kPicture) + ".tmp-" + std::to_string(dead));
+    const fs::path live = dir / (std::string(kPicture) + ".tmp-" + std::to_string(::getpid()));
     std::ofstream(stale) << "half a picture";
     std::ofstream(live) << "a picture being written";
 
-    Child next({dir.path.string(), "once", "7"});
+    Child next({dir.path(), "once", "7"});
     ASSERT_TRUE(next.finish());
-    EXPECT_EQ(picture_serial(dir.path / kPicture), std::optional<std::uint32_t>(7));
+    EXPECT_EQ(picture_serial(dir / kPicture), std::optional<std::uint32_t>(7));
     EXPECT_FALSE(fs::exists(stale)) << "the temporary of dead process " << dead << " was left";
     EXPECT_TRUE(fs::exists(live)) << "the temporary of a live process was removed";
 }
@@ -354,17 +340,17 @@ TEST(PictureWriterKill, NextRunRemovesTemporariesOfDeadWriters) {
 // The writable folder cannot take the file. As root permissions stop nothing, so there the
 // folder is a path under a regular file, which fails for everyone.
 TEST(PictureWriterFailure, UnwritableFolderLogsOnceAndKeepsTheOldPicture) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const velmora::test::TempFolder dir("velmora-writer");
+    ASSERT_FALSE(dir.path().empty());
     const bool root = ::geteuid() == 0;
-    fs::path folder = dir.path / "pictures";
+    fs::path folder = dir / "pictures";
     fs::create_directories(folder);
     const fs::path old_picture = folder / kPicture;
     ASSERT_TRUE(engine::PictureWriter::write_png_atomically(
         old_picture.string(), velmora::test::pattern_image(1), true, nullptr));
     if (root) {
-        std::ofstream(dir.path / "plain-file") << "not a folder";
-        folder = dir.path / "plain-file" / "sub";
+        std::ofstream(dir / "plain-file") << "not a folder";
+        folder = dir / "plain-file" / "sub";
     } else {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     }
@@ -389,21 +375,21 @@ TEST(PictureWriterFailure, UnwritableFolderLogsOnceAndKeepsTheOldPicture) {
 }
 
 TEST(PictureWriterFailure, FileSizeLimitLogsOnceAndKeepsTheOldPicture) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    Child first({dir.path.string(), "once", "1"});
+    const velmora::test::TempFolder dir("velmora-writer");
+    ASSERT_FALSE(dir.path().empty());
+    Child first({dir.path(), "once", "1"});
     ASSERT_TRUE(first.finish());
-    ASSERT_EQ(picture_serial(dir.path / kPicture), std::optional<std::uint32_t>(1));
+    ASSERT_EQ(picture_serial(dir / kPicture), std::optional<std::uint32_t>(1));
 
     // Far below the picture's size (uncompressible noise, about 256 KiB).
-    Child limited({dir.path.string(), "once", "2", "4096"});
+    Child limited({dir.path(), "once", "2", "4096"});
     ASSERT_TRUE(limited.finish());
     const auto logged = limited.lines_starting("log ");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find(kPicture), std::string::npos) << logged[0];
     EXPECT_TRUE(limited.lines_starting("finished ").empty());
-    EXPECT_EQ(picture_serial(dir.path / kPicture), std::optional<std::uint32_t>(1));
-    EXPECT_TRUE(temporaries(dir.path).empty()) << "a failed write left its temporary";
+    EXPECT_EQ(picture_serial(dir / kPicture), std::optional<std::uint32_t>(1));
+    EXPECT_TRUE(temporaries(dir.path()).empty()) << "a failed write left its temporary";
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "sdl2_platform.h"
 #include "sdl_ttf_text.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -21,20 +24,10 @@ struct Harness::Backends {
     std::unique_ptr<engine::Renderer> renderer;
 };
 
-namespace {
-
-std::string make_temp_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    return pattern;
-}
-
-} // namespace
-
 Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>()) {
-    owns_writable_ = options.writable_dir.empty();
-    writable_ = owns_writable_ ? make_temp_dir() : options.writable_dir;
+    if (options.writable_dir.empty())
+        own_writable_ = std::make_unique<TempFolder>("velmora-test");
+    writable_ = own_writable_ ? own_writable_->path() : options.writable_dir;
     engine::Director& director = engine::Director::instance();
     // The GL context first: if it cannot start, nothing is attached to the engine yet.
     if (options.gl) {
@@ -82,10 +75,20 @@ Harness::~Harness() {
     engine::audio().set_backend(nullptr);
     backends_.reset();
     engine::set_trace_sink({});
-    if (owns_writable_) {
-        std::error_code ec;
-        std::filesystem::remove_all(writable_, ec);
-    }
+    own_writable_.reset();
+}
+
+void Harness::tap(const engine::Node* n) {
+    const engine::Vec2 p = drawn_middle(*n);
+    tap(p.x, p.y);
+}
+
+void Harness::tap_in_view(const engine::Node* n) {
+    const engine::Rect box = drawn_box(*n);
+    const float left = std::max(box.min_x(), 0.0f);
+    const float right = std::min(box.max_x(), 768.0f);
+    ASSERT_LT(left, right) << "no part of the box is in the view";
+    tap((left + right) / 2, box.mid_y());
 }
 
 void Harness::run_scene(std::unique_ptr<engine::Scene> scene) {

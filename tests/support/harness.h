@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,11 @@ public:
     void frame() { driver_.frame(); }
     void advance(double seconds) { driver_.advance(seconds); }
     void tap(float x, float y) { driver_.tap(x, y); }
+    // Taps a node where it is drawn: the middle of its drawn box.
+    void tap(const engine::Node* n);
+    // Taps the part of a node's drawn box that lies across the view's width, for a button half
+    // off an edge: a touch can only begin inside the view.
+    void tap_in_view(const engine::Node* n);
     void down(float x, float y) { driver_.down(x, y); }
     void move(float x, float y) { driver_.move(x, y); }
     void up(float x, float y) { driver_.up(x, y); }
@@ -79,7 +85,7 @@ private:
     engine::NullAudio audio_;
     engine::Driver driver_;
     std::string writable_;
-    bool owns_writable_ = false; // a temporary folder of our own, removed at the end
+    std::unique_ptr<TempFolder> own_writable_; // when no writable folder was given
     std::vector<std::string> trace_;
 };
 

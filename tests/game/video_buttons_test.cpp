@@ -26,7 +26,7 @@ double time_of(const Harness& h, const std::string& body, std::size_t mark) {
     return -1.0;
 }
 
-TEST(MenusReview, ParkedVideoButtonsTakeNoTouchButOnScreenClickCallJavaAndLockEightTenths) {
+TEST(VideoButtons, ParkedVideoButtonsTakeNoTouchButOnScreenClickCallJavaAndLockEightTenths) {
     // Brought on screen at this x, clear of every other button on the three screens.
     constexpr float kOnScreenX = 620.0f;
     // Sprite buttons tested by the screens' touch handlers, and a menu, which tests its own.
