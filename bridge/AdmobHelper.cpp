@@ -1,8 +1,9 @@
 #include "bridge/AdmobHelper.h"
 
-#include "app/globals.h"
 #include "bridge/jni_bridge.h"
 #include "engine/log.h"
+
+const char* const AppActivityClassName = "org/velmora/game/AppActivity";
 
 namespace {
 
