@@ -6,7 +6,8 @@
 #   includes another.
 #   cmake -DROOT=DIR -DENGINE_INCLUDE=DIR [-DEXPECT=FILE] -P include_boundaries.cmake
 # Fails with one line per breach. With EXPECT (a file of breach lines), it passes only when the
-# breaches are exactly those lines: the check's own test on a tree of known breaches.
+# breaches are exactly those lines, in any order: the check's own test on a tree of known
+# breaches.
 cmake_minimum_required(VERSION 3.25)
 
 set(ranks bridge 0 app 1 screens 2 spa 3 makeup 3 dressup 3 photo 3 game 4)
@@ -62,8 +63,12 @@ foreach(folder ${folders})
 endforeach()
 
 if(DEFINED EXPECT)
+    # In any order: a reformat may sort the planted includes.
     file(STRINGS ${EXPECT} expected)
-    if(NOT breaches STREQUAL expected)
+    list(SORT expected)
+    set(found ${breaches})
+    list(SORT found)
+    if(NOT found STREQUAL expected)
         string(REPLACE ";" "\n  " got "${breaches}")
         string(REPLACE ";" "\n  " want "${expected}")
         message(FATAL_ERROR "breaches found:\n  ${got}\nbreaches expected:\n  ${want}")
