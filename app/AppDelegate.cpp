@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "screens/HelloWorld.h"
 
 #include <memory>
 
@@ -38,7 +38,7 @@ bool AppDelegate::application_did_finish_launching() {
     engine::audio().play_background_music("Halloween.mp3", true);
     engine::audio().set_background_music_volume(0.5f);
     engine::audio().set_effects_volume(1.0f);
-    director.run_with_scene(HelloWorld::createScene());
+    director.run_with_scene(velmora::create_title_scene());
     return true;
 }
 

@@ -1,4 +1,5 @@
-// The application delegate and the native start-up hook.
+// The application delegate and the native start-up hook. The delegate knows no screen: the
+// title, its first scene, comes through app/navigation.h.
 #pragma once
 
 #include "engine/director.h"

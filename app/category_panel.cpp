@@ -1,12 +1,12 @@
 #include "app/category_panel.h"
 
+#include "app/navigation.h"
 #include "bridge/AdmobHelper.h"
 
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "screens/level_screen.h"
 
 #include <cstdio>
 
@@ -99,7 +99,7 @@ void back_key_to_chooser(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
         return;
     log_back_key();
-    go_to<level_screen>();
+    go_to_chooser();
 }
 
 } // namespace velmora

@@ -14,7 +14,6 @@ int FullScreen_ad = 0;
 bool isiphone5 = false;
 class Setting_Playarea* Setting_Playarea = nullptr;
 class Setting_Playarea* Setting_Playarea1 = nullptr;
-const char* const AppActivityClassName = "org/velmora/game/AppActivity";
 
 void advance_FullScreen_ad() {
     if (FullScreen_ad == 15) {

@@ -27,9 +27,6 @@ extern bool isiphone5;
 extern class Setting_Playarea* Setting_Playarea;
 extern class Setting_Playarea* Setting_Playarea1;
 
-// The JNI path of the Java activity class that answers the bridge's calls.
-extern const char* const AppActivityClassName;
-
 // Every applied makeup or dress-up item: at 15 the counter goes back to 0 and the full-screen
 // advertisement is shown; then the counter advances by one.
 void advance_FullScreen_ad();

@@ -1,5 +1,6 @@
 // The skeleton every screen shares: layout rule, buttons, touch point, tall-screen squash,
-// input lock, listener wiring and scene wrapper.
+// input lock, listener wiring and scene wrapper. Part of app/, the layer under every screen:
+// it knows no screen, and screens lead to one another through app/navigation.h.
 #pragma once
 
 #include "engine/action.h"
@@ -121,7 +122,8 @@ template <class Screen> std::unique_ptr<engine::Scene> wrap_in_scene() {
     return scene;
 }
 
-// Replaces the running scene with a new scene of `Screen`.
+// Replaces the running scene with a new scene of `Screen`. Only game/navigation.cpp names a
+// screen here; screens call the navigation functions instead.
 template <class Screen> void go_to() {
     engine::Director::instance().replace_scene(Screen::createScene());
 }

@@ -1,9 +1,10 @@
 #include "bridge/AdmobHelper.h"
 
-#include "app/globals.h"
 #include "bridge/jni_bridge.h"
 #include "bridge/stand_in.h"
 #include "engine/log.h"
+
+const char* const AppActivityClassName = "org/velmora/game/AppActivity";
 
 namespace {
 

@@ -2,6 +2,9 @@
 // of the class named by AppActivityClassName. No answer ever comes back.
 #pragma once
 
+// The JNI path of the Java activity class that answers the bridge's calls.
+extern const char* const AppActivityClassName;
+
 class AdmobHelper {
 public:
     AdmobHelper() = delete;

@@ -1,13 +1,9 @@
-// The JVM plumbing under AdmobHelper: the one JavaVM of the process, the JNIEnv of the calling
-// thread, and an embedded JVM for the desktop (the device's JVM arrives through JNI_OnLoad).
+// The JVM plumbing under AdmobHelper: the one JavaVM of the process and the JNIEnv of the
+// calling thread. The device's JVM arrives through JNI_OnLoad; the desktop host starts one of
+// its own (desktop/embedded_jvm.h).
 #pragma once
 
 #include <jni.h>
-
-#include <cstdarg>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 namespace velmora::jni {
 
@@ -17,14 +13,6 @@ void set_java_vm(JavaVM* vm);
 JavaVM* java_vm();
 // The JNIEnv of the calling thread, attaching the thread when needed; null without a JVM.
 JNIEnv* current_env();
-
-// Receives everything the JVM prints (its "vfprintf" hook), e.g. -Xcheck:jni warnings.
-using JvmPrintHook = jint (*)(FILE* stream, const char* format, va_list args);
-
-// Loads libjvm with dlopen and starts a JVM on this thread with -Djava.class.path=`classpath`
-// and `extra_options`; false (with the reason) when it cannot. A process can start one JVM.
-bool start_embedded_jvm(const std::string& classpath, const std::vector<std::string>& extra_options,
-                        std::string* error = nullptr, JvmPrintHook print_hook = nullptr);
 
 // Calls the static void method `method` with `signature` of `class_name` with `args`, and
 // traces "java METHOD SIGNATURE found|missing". Leaves no exception pending and no local

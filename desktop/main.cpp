@@ -1,11 +1,11 @@
 // velmora: the desktop host. A window where the mouse is the finger, Escape the back key and
 // minimising going to the background; or headless, driven by a script or the tour.
 #include "app/boot.h"
-#include "app/monkey.h"
-#include "bridge/jni_bridge.h"
 #include "bridge/stand_in.h"
 #include "desktop/desktop_activity.h"
+#include "desktop/embedded_jvm.h"
 #include "desktop/host.h"
+#include "desktop/monkey.h"
 #include "desktop/options.h"
 #include "desktop/tour.h"
 #include "engine/driver.h"

@@ -2,11 +2,11 @@
 #include "dressup/Dressup_playarea.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "dressup/dressup_tables.h"
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "photo/photo_view_playarea.h"
 
 using namespace dressup;
 
@@ -25,7 +25,7 @@ void Dressup_playarea::finish_touched(engine::Vec2 p) {
     look_handed_on = true;
     engine::audio().play_effect("well_done.mp3");
     // Takes effect when the director next swaps scenes: this handler still runs to its end.
-    velmora::go_to<photo_view_playarea>();
+    velmora::go_to_photo_view();
 }
 
 void Dressup_playarea::thumbnails_touched(engine::Vec2 p) {

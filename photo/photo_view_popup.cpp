@@ -3,12 +3,12 @@
 #include "photo/photo_view_playarea.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "screens/Setting_Playarea.h"
-#include "screens/level_screen.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void photo_view_playarea::complete_bg(engine::Node*) {}
 
 void photo_view_playarea::level(engine::Node*) {
     engine::audio().play_effect("click.mp3");
-    velmora::go_to<level_screen>();
+    velmora::go_to_chooser();
 }
 
 void photo_view_playarea::facebook(engine::Node*) {

@@ -2,11 +2,11 @@
 #include "photo/photo_view_playarea.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
 #include "screens/Setting_Playarea.h"
-#include "screens/level_screen.h"
 
 #include <cstdio>
 
@@ -28,7 +28,7 @@ void photo_view_playarea::on_key_released(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
         return;
     velmora::log_back_key();
-    velmora::go_to<level_screen>();
+    velmora::go_to_chooser();
 }
 
 void photo_view_playarea::set_touch_enable(float) {

@@ -1,9 +1,9 @@
 #include "screens/Description_screen.h"
 
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
-#include "screens/HelloWorld.h"
 
 using namespace velmora;
 
@@ -94,12 +94,12 @@ void Description_screen::on_key_released(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
         return;
     log_back_key();
-    go_to<HelloWorld>();
+    go_to_title();
 }
 
 void Description_screen::Home_clicked(engine::Node*) {
     engine::audio().play_effect("play_btn.mp3");
-    go_to<HelloWorld>();
+    go_to_title();
 }
 
 void Description_screen::set_touch_enable(float) {

@@ -1,11 +1,10 @@
 #include "screens/HelloWorld.h"
 
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
 #include "screens/Baby_setting_panel.h"
-#include "screens/Description_screen.h"
-#include "screens/level_screen.h"
 
 #include <string>
 #include <vector>
@@ -83,7 +82,7 @@ void HelloWorld::touch_play_button(engine::Vec2 p) {
     if (!touched(play_button, p))
         return;
     engine::audio().play_effect("play_btn.mp3");
-    go_to<level_screen>();
+    go_to_chooser();
 }
 
 void HelloWorld::touch_video_button(engine::Vec2 p) {
@@ -110,7 +109,7 @@ void HelloWorld::on_key_released(engine::KeyCode key) {
 
 void HelloWorld::Desc_clicked(engine::Node*) {
     engine::audio().play_effect("play_btn.mp3");
-    go_to<Description_screen>();
+    go_to_description();
 }
 
 void HelloWorld::set_keypad_enable(float) {

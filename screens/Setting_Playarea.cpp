@@ -1,10 +1,10 @@
 #include "screens/Setting_Playarea.h"
 
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "screens/level_screen.h"
 #include "screens/settings_fan.h"
 
 using namespace velmora;
@@ -89,5 +89,5 @@ void Setting_Playarea::panel_enable(float) {
 }
 
 void Setting_Playarea::goto_levelScreen(float) {
-    go_to<level_screen>();
+    go_to_chooser();
 }

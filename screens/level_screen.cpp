@@ -1,15 +1,11 @@
 #include "screens/level_screen.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
-#include "dressup/Dressup_playarea.h"
 #include "engine/audio.h"
-#include "makeup/Makeup_screen_playarea.h"
-#include "photo/photo_view_playarea.h"
-#include "screens/HelloWorld.h"
 #include "screens/Setting_Playarea.h"
-#include "spa/spa_screen_playarea.h"
 
 using namespace velmora;
 
@@ -124,7 +120,7 @@ void level_screen::previous_clicked(engine::Node*) {
 
 void level_screen::Home_clicked(engine::Node*) {
     engine::audio().play_effect("click.mp3");
-    go_to<HelloWorld>();
+    go_to_title();
 }
 
 bool level_screen::touch_began(engine::Touch& touch) {
@@ -178,7 +174,7 @@ void level_screen::on_key_released(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
         return;
     log_back_key();
-    go_to<HelloWorld>();
+    go_to_title();
 }
 
 void level_screen::particle(float) {
@@ -191,16 +187,16 @@ void level_screen::particle(float) {
 }
 
 void level_screen::spa_replace(float) {
-    go_to<spa_screen_playarea>();
+    go_to_activity(Activity::spa);
 }
 void level_screen::makeup_replace(float) {
-    go_to<Makeup_screen_playarea>();
+    go_to_activity(Activity::makeup);
 }
 void level_screen::dress_replace(float) {
-    go_to<Dressup_playarea>();
+    go_to_activity(Activity::dressup);
 }
 void level_screen::photoview_replace(float) {
-    go_to<photo_view_playarea>();
+    go_to_activity(Activity::photo_view);
 }
 
 void level_screen::set_touch_enable(float) {

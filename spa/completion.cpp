@@ -2,10 +2,10 @@
 // the video button and the back key.
 #include "spa/spa_screen_playarea.h"
 
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
-#include "screens/level_screen.h"
 #include "spa/tools.h"
 
 using namespace velmora;
@@ -80,5 +80,5 @@ void spa_screen_playarea::on_key_released(engine::KeyCode key) {
     if (key != engine::KeyCode::back)
         return;
     log_back_key();
-    go_to<level_screen>();
+    go_to_chooser();
 }

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "bridge/AdmobHelper.h"
 #include "bridge/jni_bridge.h"
+#include "desktop/embedded_jvm.h"
 #include "engine/log.h"
 
 #include <gtest/gtest.h>

@@ -372,10 +372,11 @@ TEST_F(AtlasTest, PageThatArrivesAfterTheTableServesItsPictures) {
         EXPECT_TRUE(lines_.empty());
         EXPECT_NE(a->page, nullptr);
         EXPECT_EQ(a->frame, kFrameA);
-        if (pixels)
+        if (pixels) {
             EXPECT_TRUE(std::any_of(
                 renderer.uploads.begin(), renderer.uploads.end(),
                 [&](const engine::Image& up) { return up.rgba == page_with(a_, b_).rgba; }));
+        }
     }
 }
 

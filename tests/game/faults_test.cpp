@@ -2,7 +2,7 @@
 // JVM behind the bridge, and the faults the monkey has found.
 #include "app/boot.h"
 #include "app/globals.h"
-#include "app/monkey.h"
+#include "desktop/monkey.h"
 #include "desktop/tour.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"

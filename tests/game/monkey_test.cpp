@@ -2,7 +2,7 @@
 // invariant holding, the same seed giving the same run, and the monkey's own checks catching
 // the faults they are there for.
 #include "app/globals.h"
-#include "app/monkey.h"
+#include "desktop/monkey.h"
 #include "app/skeleton.h"
 #include "engine/files.h"
 #include "spa/spa_screen_playarea.h"

@@ -4,9 +4,11 @@
 add_library(velmora_targets STATIC ${CMAKE_CURRENT_LIST_DIR}/targets.cpp)
 target_include_directories(velmora_targets PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(velmora_targets PUBLIC velmora_game)
+velmora_warnings(velmora_targets)
 
 add_executable(target_check ${CMAKE_CURRENT_LIST_DIR}/target_check.cpp)
 target_link_libraries(target_check PRIVATE velmora_targets)
+velmora_warnings(target_check)
 
 set(TARGET_CHECK_STAMP ${CMAKE_BINARY_DIR}/target_check.stamp)
 add_custom_command(

@@ -1,4 +1,4 @@
-#include "app/monkey.h"
+#include "desktop/monkey.h"
 
 #include "app/globals.h"
 #include "app/skeleton.h"

@@ -1,0 +1,3 @@
+// Planted breach: the bridge reaching up into app/.
+#include "app/globals.h"
+#include <jni.h>
