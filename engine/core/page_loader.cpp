@@ -29,7 +29,7 @@ void trim_heap() {
 class PageLoader::BandSink final : public RowSink {
 public:
     BandSink(int width, std::function<bool(Band&&)> done) : done_(std::move(done)) {
-        band_rows_ = int(std::max<std::size_t>(1, kBandBytes / (std::size_t(width) * 4)));
+        band_rows = int(std::max<std::size_t>(1, kBandBytes / (std::size_t(width) * 4)));
     }
     bool start(int w, int h) override {
         width_ = w;
@@ -37,13 +37,13 @@ public:
         return true;
     }
     std::uint8_t* row(int y) override {
-        const std::size_t index = std::size_t(y / band_rows_);
+        const std::size_t index = std::size_t(y / band_rows);
         if (index >= bands_.size())
             bands_.resize(index + 1);
         Band& b = bands_[index];
         if (b.pixels.empty()) {
-            b.y = int(index) * band_rows_;
-            b.rows = std::min(band_rows_, height_ - b.y);
+            b.y = int(index) * band_rows;
+            b.rows = std::min(band_rows, height_ - b.y);
             b.pixels.resize(std::size_t(b.rows) * std::size_t(width_) * 4);
         }
         return &b.pixels[std::size_t(y - b.y) * std::size_t(width_) * 4];
@@ -64,7 +64,6 @@ private:
     std::function<bool(Band&&)> done_;
     std::vector<Band> bands_;
     std::size_t handed_ = 0;
-    int band_rows_ = 1;
     int width_ = 0, height_ = 0;
 };
 
