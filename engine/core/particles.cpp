@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "engine/random.h"
 
+#include "formats/particle_plist.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace engine {
 
 namespace {
 
+namespace key = formats::particle_key;
+
 struct RealKey {
     const char* key;
     float& (*field)(ParticleConfig&);
@@ -28,65 +32,62 @@ struct RealKey {
 
 // Every plain real of the format, beside the member it fills.
 constexpr RealKey kRealKeys[] = {
-    {"duration", [](ParticleConfig& c) -> float& { return c.duration; }},
-    {"angle", [](ParticleConfig& c) -> float& { return c.angle; }},
-    {"angleVariance", [](ParticleConfig& c) -> float& { return c.angle_var; }},
-    {"speed", [](ParticleConfig& c) -> float& { return c.speed; }},
-    {"speedVariance", [](ParticleConfig& c) -> float& { return c.speed_var; }},
-    {"gravityx", [](ParticleConfig& c) -> float& { return c.gravity.x; }},
-    {"gravityy", [](ParticleConfig& c) -> float& { return c.gravity.y; }},
-    {"radialAcceleration", [](ParticleConfig& c) -> float& { return c.radial_accel; }},
-    {"radialAccelVariance", [](ParticleConfig& c) -> float& { return c.radial_accel_var; }},
-    {"tangentialAcceleration", [](ParticleConfig& c) -> float& { return c.tangential_accel; }},
-    {"tangentialAccelVariance", [](ParticleConfig& c) -> float& { return c.tangential_accel_var; }},
-    {"particleLifespan", [](ParticleConfig& c) -> float& { return c.life; }},
-    {"particleLifespanVariance", [](ParticleConfig& c) -> float& { return c.life_var; }},
-    {"startParticleSize", [](ParticleConfig& c) -> float& { return c.start_size; }},
-    {"startParticleSizeVariance", [](ParticleConfig& c) -> float& { return c.start_size_var; }},
-    {"finishParticleSize", [](ParticleConfig& c) -> float& { return c.end_size; }},
-    {"finishParticleSizeVariance", [](ParticleConfig& c) -> float& { return c.end_size_var; }},
-    {"startColorRed", [](ParticleConfig& c) -> float& { return c.start_color[0]; }},
-    {"startColorGreen", [](ParticleConfig& c) -> float& { return c.start_color[1]; }},
-    {"startColorBlue", [](ParticleConfig& c) -> float& { return c.start_color[2]; }},
-    {"startColorAlpha", [](ParticleConfig& c) -> float& { return c.start_color[3]; }},
-    {"startColorVarianceRed", [](ParticleConfig& c) -> float& { return c.start_color_var[0]; }},
-    {"startColorVarianceGreen", [](ParticleConfig& c) -> float& { return c.start_color_var[1]; }},
-    {"startColorVarianceBlue", [](ParticleConfig& c) -> float& { return c.start_color_var[2]; }},
-    {"startColorVarianceAlpha", [](ParticleConfig& c) -> float& { return c.start_color_var[3]; }},
-    {"finishColorRed", [](ParticleConfig& c) -> float& { return c.end_color[0]; }},
-    {"finishColorGreen", [](ParticleConfig& c) -> float& { return c.end_color[1]; }},
-    {"finishColorBlue", [](ParticleConfig& c) -> float& { return c.end_color[2]; }},
-    {"finishColorAlpha", [](ParticleConfig& c) -> float& { return c.end_color[3]; }},
-    {"finishColorVarianceRed", [](ParticleConfig& c) -> float& { return c.end_color_var[0]; }},
-    {"finishColorVarianceGreen", [](ParticleConfig& c) -> float& { return c.end_color_var[1]; }},
-    {"finishColorVarianceBlue", [](ParticleConfig& c) -> float& { return c.end_color_var[2]; }},
-    {"finishColorVarianceAlpha", [](ParticleConfig& c) -> float& { return c.end_color_var[3]; }},
-    {"rotationStart", [](ParticleConfig& c) -> float& { return c.start_spin; }},
-    {"rotationStartVariance", [](ParticleConfig& c) -> float& { return c.start_spin_var; }},
-    {"rotationEnd", [](ParticleConfig& c) -> float& { return c.end_spin; }},
-    {"rotationEndVariance", [](ParticleConfig& c) -> float& { return c.end_spin_var; }},
-    {"sourcePositionx", [](ParticleConfig& c) -> float& { return c.source_position.x; }},
-    {"sourcePositiony", [](ParticleConfig& c) -> float& { return c.source_position.y; }},
-    {"sourcePositionVariancex",
+    {key::duration, [](ParticleConfig& c) -> float& { return c.duration; }},
+    {key::angle, [](ParticleConfig& c) -> float& { return c.angle; }},
+    {key::angle_variance, [](ParticleConfig& c) -> float& { return c.angle_var; }},
+    {key::speed, [](ParticleConfig& c) -> float& { return c.speed; }},
+    {key::speed_variance, [](ParticleConfig& c) -> float& { return c.speed_var; }},
+    {key::gravity_x, [](ParticleConfig& c) -> float& { return c.gravity.x; }},
+    {key::gravity_y, [](ParticleConfig& c) -> float& { return c.gravity.y; }},
+    {key::radial_acceleration, [](ParticleConfig& c) -> float& { return c.radial_accel; }},
+    {key::radial_accel_variance, [](ParticleConfig& c) -> float& { return c.radial_accel_var; }},
+    {key::tangential_acceleration, [](ParticleConfig& c) -> float& { return c.tangential_accel; }},
+    {key::tangential_accel_variance,
+     [](ParticleConfig& c) -> float& { return c.tangential_accel_var; }},
+    {key::lifespan, [](ParticleConfig& c) -> float& { return c.life; }},
+    {key::lifespan_variance, [](ParticleConfig& c) -> float& { return c.life_var; }},
+    {key::start_size, [](ParticleConfig& c) -> float& { return c.start_size; }},
+    {key::start_size_variance, [](ParticleConfig& c) -> float& { return c.start_size_var; }},
+    {key::finish_size, [](ParticleConfig& c) -> float& { return c.end_size; }},
+    {key::finish_size_variance, [](ParticleConfig& c) -> float& { return c.end_size_var; }},
+    {key::start_color[0], [](ParticleConfig& c) -> float& { return c.start_color[0]; }},
+    {key::start_color[1], [](ParticleConfig& c) -> float& { return c.start_color[1]; }},
+    {key::start_color[2], [](ParticleConfig& c) -> float& { return c.start_color[2]; }},
+    {key::start_color[3], [](ParticleConfig& c) -> float& { return c.start_color[3]; }},
+    {key::start_color_variance[0],
+     [](ParticleConfig& c) -> float& { return c.start_color_var[0]; }},
+    {key::start_color_variance[1],
+     [](ParticleConfig& c) -> float& { return c.start_color_var[1]; }},
+    {key::start_color_variance[2],
+     [](ParticleConfig& c) -> float& { return c.start_color_var[2]; }},
+    {key::start_color_variance[3],
+     [](ParticleConfig& c) -> float& { return c.start_color_var[3]; }},
+    {key::finish_color[0], [](ParticleConfig& c) -> float& { return c.end_color[0]; }},
+    {key::finish_color[1], [](ParticleConfig& c) -> float& { return c.end_color[1]; }},
+    {key::finish_color[2], [](ParticleConfig& c) -> float& { return c.end_color[2]; }},
+    {key::finish_color[3], [](ParticleConfig& c) -> float& { return c.end_color[3]; }},
+    {key::finish_color_variance[0], [](ParticleConfig& c) -> float& { return c.end_color_var[0]; }},
+    {key::finish_color_variance[1], [](ParticleConfig& c) -> float& { return c.end_color_var[1]; }},
+    {key::finish_color_variance[2], [](ParticleConfig& c) -> float& { return c.end_color_var[2]; }},
+    {key::finish_color_variance[3], [](ParticleConfig& c) -> float& { return c.end_color_var[3]; }},
+    {key::rotation_start, [](ParticleConfig& c) -> float& { return c.start_spin; }},
+    {key::rotation_start_variance, [](ParticleConfig& c) -> float& { return c.start_spin_var; }},
+    {key::rotation_end, [](ParticleConfig& c) -> float& { return c.end_spin; }},
+    {key::rotation_end_variance, [](ParticleConfig& c) -> float& { return c.end_spin_var; }},
+    {key::source_position_x, [](ParticleConfig& c) -> float& { return c.source_position.x; }},
+    {key::source_position_y, [](ParticleConfig& c) -> float& { return c.source_position.y; }},
+    {key::source_position_variance_x,
      [](ParticleConfig& c) -> float& { return c.source_position_var.x; }},
-    {"sourcePositionVariancey",
+    {key::source_position_variance_y,
      [](ParticleConfig& c) -> float& { return c.source_position_var.y; }},
-    {"maxRadius", [](ParticleConfig& c) -> float& { return c.max_radius; }},
-    {"maxRadiusVariance", [](ParticleConfig& c) -> float& { return c.max_radius_var; }},
-    {"minRadius", [](ParticleConfig& c) -> float& { return c.min_radius; }},
-    {"minRadiusVariance", [](ParticleConfig& c) -> float& { return c.min_radius_var; }},
-    {"rotatePerSecond", [](ParticleConfig& c) -> float& { return c.rotate_per_second; }},
-    {"rotatePerSecondVariance",
+    {key::max_radius, [](ParticleConfig& c) -> float& { return c.max_radius; }},
+    {key::max_radius_variance, [](ParticleConfig& c) -> float& { return c.max_radius_var; }},
+    {key::min_radius, [](ParticleConfig& c) -> float& { return c.min_radius; }},
+    {key::min_radius_variance, [](ParticleConfig& c) -> float& { return c.min_radius_var; }},
+    {key::rotate_per_second, [](ParticleConfig& c) -> float& { return c.rotate_per_second; }},
+    {key::rotate_per_second_variance,
      [](ParticleConfig& c) -> float& { return c.rotate_per_second_var; }},
 };
-
-constexpr std::uint32_t kGlOne = 1;
-constexpr std::uint32_t kGlOneMinusSrcAlpha = 0x0303;
-
-bool is_blend_factor(double v) {
-    // GL_ZERO, GL_ONE, GL_SRC_COLOR .. GL_SRC_ALPHA_SATURATE, GL_CONSTANT_COLOR .. alpha.
-    return v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0308) || (v >= 0x8001 && v <= 0x8004);
-}
 
 class ConfigReader {
 public:
@@ -126,14 +127,14 @@ public:
     bool counts(ParticleConfig& c) {
         double v = 0;
         bool present = false;
-        if (!number("maxParticles", v, present))
+        if (!number(key::max_particles, v, present))
             return false;
         if (present)
             c.max_particles = int(std::clamp(v, 1.0, double(kMaxParticles)));
-        if (!number("emitterType", v, present))
+        if (!number(key::emitter_type, v, present))
             return false;
         if (present) {
-            if (v != 0 && v != 1)
+            if (v != formats::kEmitterGravity && v != formats::kEmitterRadius)
                 return fail("emitterType must be 0 (gravity) or 1 (radius)");
             c.emitter_type = int(v);
         }
@@ -141,7 +142,7 @@ public:
     }
 
     bool blend(ParticleConfig& c) {
-        const char* keys[] = {"blendFuncSource", "blendFuncDestination"};
+        const char* keys[] = {key::blend_source, key::blend_destination};
         std::uint32_t* fields[] = {&c.blend.src, &c.blend.dst};
         for (int i = 0; i < 2; ++i) {
             double v = 0;
@@ -150,7 +151,7 @@ public:
                 return false;
             if (!present)
                 continue;
-            if (!is_blend_factor(v))
+            if (!formats::is_blend_factor(v))
                 return fail(std::string(keys[i]) + " is not a blend factor");
             *fields[i] = std::uint32_t(v);
         }
@@ -158,7 +159,7 @@ public:
     }
 
     bool texture_name(ParticleConfig& c) {
-        const PlistValue* v = root_.find("textureFileName");
+        const PlistValue* v = root_.find(key::texture_file_name);
         if (!v)
             return true;
         if (v->type != PlistValue::Type::string)
@@ -170,7 +171,7 @@ public:
     }
 
     bool texture_data(ParticleConfig& c) {
-        const PlistValue* v = root_.find("textureImageData");
+        const PlistValue* v = root_.find(key::texture_image_data);
         if (!v)
             return true;
         std::string bytes;
@@ -387,7 +388,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     else if (has_embedded)
         system->texture_ = cache.from_image(system->file_, *embedded);
     // Our pictures are not premultiplied: premultiplied blending would brighten the edges.
-    if (system->config_.blend == BlendFunc{kGlOne, kGlOneMinusSrcAlpha})
+    if (system->config_.blend == BlendFunc{formats::kBlendOne, formats::kBlendOneMinusSrcAlpha})
         system->config_.blend = BlendFunc::normal();
     system->particles_.reserve(std::size_t(system->config_.max_particles));
     return system;

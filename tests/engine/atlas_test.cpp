@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -615,6 +616,33 @@ TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
         }
         EXPECT_EQ(whites, 1);
     }
+}
+
+// What the generator writes, the cache reads: every picture of the generated table is served
+// from a page that lists it, with no page reported missing, and the white square is no picture.
+TEST(GeneratedAtlas, CacheServesEveryTabledNameFromItsPage) {
+    engine::set_asset_dir(VELMORA_ASSET_DIR);
+    std::ifstream table(engine::asset_path("atlas.txt"));
+    if (!table)
+        GTEST_SKIP() << "this build makes no atlas (configure with -DVELMORA_ATLAS=ON)";
+    std::map<std::string, std::set<std::string>> pages_of;
+    std::string line;
+    while (std::getline(table, line)) {
+        const std::string name = line.substr(0, line.find('\t'));
+        const std::size_t page_at = name.size() + 1;
+        const std::string page = line.substr(page_at, line.find('\t', page_at) - page_at);
+        if (name != page && name != "(white)")
+            pages_of[name].insert(page);
+    }
+    ASSERT_GT(pages_of.size(), 100u);
+    std::vector<std::string> logged;
+    engine::set_log_sink([&](const std::string& l) { logged.push_back(l); });
+    engine::TextureCache cache;
+    for (const auto& [name, pages] : pages_of)
+        EXPECT_EQ(pages.count(cache.atlas_page(name)), 1u) << name;
+    EXPECT_EQ(cache.atlas_page("(white)"), "");
+    engine::set_log_sink(nullptr);
+    EXPECT_EQ(logged, std::vector<std::string>{});
 }
 
 } // namespace

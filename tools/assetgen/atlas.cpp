@@ -285,8 +285,8 @@ bool write_atlas(const std::filesystem::path& out,
             sizes.push_back(trimmed(name, surface(name)));
         if (sizes.empty())
             continue;
-        sizes.push_back({kAtlasWhite, 0, 0, kAtlasWhiteSide, kAtlasWhiteSide, 0, 0,
-                         kAtlasWhiteSide, kAtlasWhiteSide});
+        sizes.push_back({formats::kAtlasWhite, 0, 0, formats::kAtlasWhiteSide, formats::kAtlasWhiteSide, 0, 0,
+                         formats::kAtlasWhiteSide, formats::kAtlasWhiteSide});
         // One page a group: a screen's pictures then share one texture, the white square is
         // on it, and asking for any of its names readies the whole screen.
         std::vector<AtlasPage> packed = pack_group(g.name, sizes);
@@ -308,7 +308,7 @@ bool write_atlas(const std::filesystem::path& out,
                     cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
                 cairo_surface_flush(page);
                 for (const AtlasItem& item : p.items)
-                    blit(page, item.name == kAtlasWhite ? nullptr : surface(item.name), item);
+                    blit(page, item.name == formats::kAtlasWhite ? nullptr : surface(item.name), item);
                 cairo_surface_mark_dirty(page);
                 if (!write_png(page, (out / p.file).string()))
                     ok = false;
@@ -321,16 +321,15 @@ bool write_atlas(const std::filesystem::path& out,
     // A page names itself first, framed whole, so a reader learns its size from the table.
     // Each image: its page, where its stored pixels lie there, and where they lie in the image
     // and the image's size.
-    std::ofstream table(out / "atlas.txt", std::ios::binary);
+    std::ofstream table(out / formats::kAtlasTableFile, std::ios::binary);
     for (const AtlasPage& p : pages) {
-        table << p.file << '\t' << p.file << "\t0\t0\t" << p.width << '\t' << p.height << '\n';
+        table << formats::atlas_page_line(p.file, p.width, p.height);
         for (const AtlasItem& item : p.items)
-            table << item.name << '\t' << p.file << '\t' << item.x << '\t' << item.y << '\t'
-                  << item.w << '\t' << item.h << '\t' << item.ox << '\t' << item.oy << '\t'
-                  << item.full_w << '\t' << item.full_h << '\n';
+            table << formats::atlas_item_line({item.name, p.file, item.x, item.y, item.w, item.h,
+                                               item.ox, item.oy, item.full_w, item.full_h});
     }
     if (!table) {
-        std::cerr << "assetgen: failed to write atlas.txt\n";
+        std::cerr << "assetgen: failed to write " << formats::kAtlasTableFile << "\n";
         ok = false;
     }
     return ok;

@@ -2,6 +2,8 @@
 // costs a handful of draw calls. The single files stay beside the pages.
 #pragma once
 
+#include "formats/atlas_table.h"
+
 #include <cairo.h>
 
 #include <filesystem>
@@ -14,9 +16,8 @@ namespace assetgen {
 // Empty space kept around every image on a page; its edge pixels are repeated into it, so
 // linear filtering at the image's border never reads a neighbour.
 inline constexpr int kAtlasPadding = 2;
-// The widest page: 4096 is drawn by every GLES 3 device we ship to; pages are only as tall as
-// their content.
-inline constexpr int kAtlasMaxSide = 4096;
+// The widest page (the table format's largest side); pages are only as tall as their content.
+inline constexpr int kAtlasMaxSide = formats::kAtlasMaxPageSide;
 
 struct AtlasGroup {
     std::string name;                // pages are "atlas-NAME-N.png"
@@ -27,11 +28,6 @@ struct AtlasGroup {
 const std::vector<AtlasGroup>& atlas_groups();
 // Whether an image goes on a page.
 bool in_atlas(const std::string& name);
-
-// The name of the small white square on every page: colour layers drawn between pictures of
-// a page sample it, so they do not break the page's batch.
-inline constexpr char kAtlasWhite[] = "(white)";
-inline constexpr int kAtlasWhiteSide = 4;
 
 struct AtlasItem {
     std::string name;

@@ -2,6 +2,8 @@
 
 #include "paint.h"
 
+#include "formats/particle_plist.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +17,7 @@ ParticleEffect burst(std::string file, std::string texture) {
     e.texture = std::move(texture);
     e.max_particles = 60;
     e.duration = 0.4;
-    e.emitter_type = 0;
+    e.emitter_type = formats::kEmitterGravity;
     e.angle = 90;
     e.angle_var = 180;
     e.speed = 260;
@@ -32,8 +34,8 @@ ParticleEffect burst(std::string file, std::string texture) {
     e.rotation_end = 360;
     e.rotation_end_var = 180;
     e.source_var_x = e.source_var_y = 10;
-    e.blend_src = 770;
-    e.blend_dst = 771;
+    e.blend_src = formats::kBlendSrcAlpha;
+    e.blend_dst = formats::kBlendOneMinusSrcAlpha;
     return e;
 }
 
@@ -52,7 +54,7 @@ std::vector<ParticleEffect> make_effects() {
         colour(e.start, 0.45, 0.72, 1.0, 1);
         colour(e.start_var, 0.1, 0.1, 0.0, 0);
         colour(e.finish, 0.75, 0.9, 1.0, 0);
-        e.blend_dst = 1;
+        e.blend_dst = formats::kBlendOne;
         v.push_back(e);
     }
     {
@@ -68,7 +70,7 @@ std::vector<ParticleEffect> make_effects() {
         colour(e.start, 1.0, 0.55, 0.8, 1);
         colour(e.start_var, 0.0, 0.2, 0.2, 0);
         colour(e.finish, 0.7, 0.5, 1.0, 0);
-        e.blend_dst = 1;
+        e.blend_dst = formats::kBlendOne;
         v.push_back(e);
     }
     {
@@ -77,13 +79,13 @@ std::vector<ParticleEffect> make_effects() {
         colour(e.start, 1.0, 0.86, 0.35, 1);
         colour(e.start_var, 0.0, 0.1, 0.3, 0);
         colour(e.finish, 1.0, 0.6, 0.8, 0);
-        e.blend_dst = 1;
+        e.blend_dst = formats::kBlendOne;
         v.push_back(e);
     }
     {
         // stars drawn in from a wide circle, spinning towards the centre
         auto e = burst("attrection_star.plist", "particle_star.png");
-        e.emitter_type = 1;
+        e.emitter_type = formats::kEmitterRadius;
         e.max_particles = 70;
         e.duration = 0.6;
         e.max_radius = 320;
@@ -95,7 +97,7 @@ std::vector<ParticleEffect> make_effects() {
         colour(e.start, 1.0, 0.9, 0.4, 1);
         colour(e.start_var, 0.0, 0.3, 0.5, 0);
         colour(e.finish, 1.0, 0.55, 0.85, 0);
-        e.blend_dst = 1;
+        e.blend_dst = formats::kBlendOne;
         v.push_back(e);
     }
     {
@@ -156,7 +158,7 @@ std::vector<ParticleEffect> make_effects() {
         colour(e.start, 0.8, 0.8, 0.8, 1);
         colour(e.start_var, 0.2, 0.2, 0.2, 0);
         colour(e.finish, 1.0, 1.0, 1.0, 0);
-        e.blend_dst = 1;
+        e.blend_dst = formats::kBlendOne;
         v.push_back(e);
     }
     {
@@ -228,47 +230,48 @@ std::string plist_text(const ParticleEffect& e) {
         std::snprintf(buf, sizeof buf, "\t<key>%s</key>\n\t<integer>%d</integer>\n", key, v);
         s += buf;
     };
-    static const char* rgba[4] = {"Red", "Green", "Blue", "Alpha"};
-    real("angle", e.angle);
-    real("angleVariance", e.angle_var);
-    integer("blendFuncDestination", e.blend_dst);
-    integer("blendFuncSource", e.blend_src);
-    real("duration", e.duration);
-    integer("emitterType", e.emitter_type);
-    for (int i = 0; i < 4; ++i) real(("finishColor" + std::string(rgba[i])).c_str(), e.finish[i]);
-    for (int i = 0; i < 4; ++i) real(("finishColorVariance" + std::string(rgba[i])).c_str(), e.finish_var[i]);
-    real("finishParticleSize", e.finish_size);
-    real("finishParticleSizeVariance", e.finish_size_var);
-    real("gravityx", e.gravity_x);
-    real("gravityy", e.gravity_y);
-    real("maxParticles", e.max_particles);
-    real("maxRadius", e.max_radius);
-    real("maxRadiusVariance", e.max_radius_var);
-    real("minRadius", e.min_radius);
-    real("minRadiusVariance", e.min_radius_var);
-    real("particleLifespan", e.life);
-    real("particleLifespanVariance", e.life_var);
-    real("radialAccelVariance", e.radial_accel_var);
-    real("radialAcceleration", e.radial_accel);
-    real("rotatePerSecond", e.rotate_per_second);
-    real("rotatePerSecondVariance", e.rotate_per_second_var);
-    real("rotationEnd", e.rotation_end);
-    real("rotationEndVariance", e.rotation_end_var);
-    real("rotationStart", e.rotation_start);
-    real("rotationStartVariance", e.rotation_start_var);
-    real("sourcePositionVariancex", e.source_var_x);
-    real("sourcePositionVariancey", e.source_var_y);
-    real("sourcePositionx", 0);
-    real("sourcePositiony", 0);
-    real("speed", e.speed);
-    real("speedVariance", e.speed_var);
-    for (int i = 0; i < 4; ++i) real(("startColor" + std::string(rgba[i])).c_str(), e.start[i]);
-    for (int i = 0; i < 4; ++i) real(("startColorVariance" + std::string(rgba[i])).c_str(), e.start_var[i]);
-    real("startParticleSize", e.start_size);
-    real("startParticleSizeVariance", e.start_size_var);
-    real("tangentialAccelVariance", e.tangential_accel_var);
-    real("tangentialAcceleration", e.tangential_accel);
-    s += "\t<key>textureFileName</key>\n\t<string>" + e.texture + "</string>\n";
+    namespace key = formats::particle_key;
+    real(key::angle, e.angle);
+    real(key::angle_variance, e.angle_var);
+    integer(key::blend_destination, e.blend_dst);
+    integer(key::blend_source, e.blend_src);
+    real(key::duration, e.duration);
+    integer(key::emitter_type, e.emitter_type);
+    for (int i = 0; i < 4; ++i) real(key::finish_color[i], e.finish[i]);
+    for (int i = 0; i < 4; ++i) real(key::finish_color_variance[i], e.finish_var[i]);
+    real(key::finish_size, e.finish_size);
+    real(key::finish_size_variance, e.finish_size_var);
+    real(key::gravity_x, e.gravity_x);
+    real(key::gravity_y, e.gravity_y);
+    real(key::max_particles, e.max_particles);
+    real(key::max_radius, e.max_radius);
+    real(key::max_radius_variance, e.max_radius_var);
+    real(key::min_radius, e.min_radius);
+    real(key::min_radius_variance, e.min_radius_var);
+    real(key::lifespan, e.life);
+    real(key::lifespan_variance, e.life_var);
+    real(key::radial_accel_variance, e.radial_accel_var);
+    real(key::radial_acceleration, e.radial_accel);
+    real(key::rotate_per_second, e.rotate_per_second);
+    real(key::rotate_per_second_variance, e.rotate_per_second_var);
+    real(key::rotation_end, e.rotation_end);
+    real(key::rotation_end_variance, e.rotation_end_var);
+    real(key::rotation_start, e.rotation_start);
+    real(key::rotation_start_variance, e.rotation_start_var);
+    real(key::source_position_variance_x, e.source_var_x);
+    real(key::source_position_variance_y, e.source_var_y);
+    real(key::source_position_x, 0);
+    real(key::source_position_y, 0);
+    real(key::speed, e.speed);
+    real(key::speed_variance, e.speed_var);
+    for (int i = 0; i < 4; ++i) real(key::start_color[i], e.start[i]);
+    for (int i = 0; i < 4; ++i) real(key::start_color_variance[i], e.start_var[i]);
+    real(key::start_size, e.start_size);
+    real(key::start_size_variance, e.start_size_var);
+    real(key::tangential_accel_variance, e.tangential_accel_var);
+    real(key::tangential_acceleration, e.tangential_accel);
+    s += std::string("\t<key>") + key::texture_file_name + "</key>\n\t<string>" + e.texture +
+         "</string>\n";
     s += "</dict>\n</plist>\n";
     return s;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace engine {
 
@@ -64,24 +63,24 @@ struct Texture {
 // FULL_W x FULL_H (W x H when absent). The line named "(white)" marks a page's white square. A
 // name on several pages comes from the page of the screen being built (the page last asked for
 // by a name on it alone). Names not in the table, and names on a page that is missing or damaged
-// (logged once, as a missing asset), come from their single files.
+// (logged once, as a missing asset), come from their single files. Page names are base names in
+// the asset folder; a page serves only when it is at most 4096 x 4096 and its file's header
+// gives the table's size.
 //
 // Pages live while a picture uses them, and after that among the kept pages (the most recently
-// used first, up to kKeptBytes); pages over kSharedSlotBytes take turns in one shared texture.
-// prefetch() readies a page before a screen asks for it: the loader thread decodes it and
+// used first, up to 24 MB unless set); pages over 10 MB (unless set) take turns in one shared
+// texture. prefetch() readies a page before a screen asks for it: a loader thread decodes it and
 // pump(), called once a frame, uploads it a band of rows at a time, so neither a screen change
 // nor any single frame pays for a whole page.
 class TextureCache {
 public:
-    // The largest atlas page side the table may name (the generator's pages are at most this);
-    // a page's own line beyond it is skipped, and a page serves only when its file's header
-    // gives the table's size.
-    static constexpr int kMaxAtlasPageSide = 4096;
     TextureCache();
+    // Stops the loader thread (waiting for it) and lets go of every texture it still holds.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // The texture for an asset name, loaded at the first call; shared, alive while held.
     std::shared_ptr<Texture> get(const std::string& file);
     // Makes a texture from pixels (labels, render targets); not cached by name.
     std::shared_ptr<Texture> from_image(const std::string& name, const Image& image);
@@ -92,51 +91,27 @@ public:
     // Drops every cached texture (those still held by sprites stay alive), forgets the atlas
     // table (it is read again from the asset folder at the next get) and restores the budgets.
     void clear();
-    // Reads the asset folder's atlas table and, when the renderer needs pixels, starts the
-    // loader thread; the first get() does it, so call it earlier only to start sooner.
-    void preload_atlas();
     // The page `file` would be served from now ("" when it comes from its single file).
     std::string atlas_page(const std::string& file);
     // Starts readying the page `file` is on (nothing when it is on none, already there, or the
     // renderer needs no pixels).
     void prefetch(const std::string& file);
     // Uploads up to `bytes` of prefetched pages (whole rows; at least one row when any is
-    // waiting). The director calls it after each frame.
-    void pump(std::size_t bytes = kUploadBytesPerFrame);
-    // How many bytes of unused pages stay on the GPU (kKeptBytes unless set).
+    // waiting); without `bytes`, a frame's share (3 MB). The director calls it after each frame.
+    void pump();
+    void pump(std::size_t bytes);
+    // How many bytes of unused pages stay on the GPU (24 MB unless set).
     void set_kept_bytes(std::size_t bytes);
-    // Pages over this many bytes share one texture (kSharedSlotBytes unless set); takes
-    // effect when the table is next read.
+    // Pages over this many bytes share one texture (10 MB unless set); takes effect when the
+    // table is next read.
     void set_shared_slot_bytes(std::size_t bytes);
     // Pages on the GPU (in use or kept) and their bytes.
     std::size_t resident_pages() const;
     std::size_t resident_bytes() const;
 
-    // Pages larger than this (the activities' own) share one texture, made with the table and
-    // kept: a big texture is slow to make, and only one activity is open at a time.
-    static constexpr std::size_t kSharedSlotBytes = std::size_t(10) << 20;
-    // Unused pages stay on the GPU up to this many bytes, the most recently used first.
-    static constexpr std::size_t kKeptBytes = std::size_t(24) << 20;
-    // A frame uploads this much of a prefetched page.
-    static constexpr std::size_t kUploadBytesPerFrame = std::size_t(3) << 20;
-    // Pages are decoded in bands of about this size, each let go once it is up; the loader
-    // stays at most kQueuedBytes of bands ahead of the upload.
-    static constexpr std::size_t kBandBytes = std::size_t(512) << 10;
-    static constexpr std::size_t kQueuedBytes = std::size_t(4) << 20;
-
 private:
-    struct Atlas;
-    Atlas& atlas();
-    std::shared_ptr<Texture> from_atlas(const std::string& file);
-    void make_shared_slot(Atlas& atlas);
-
-    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
-    std::unordered_map<std::string, std::weak_ptr<Texture>> framed_; // by "PAGE/NAME"
-    std::unordered_map<std::string, bool> missing_;
-    std::shared_ptr<Texture> placeholder_;
-    std::shared_ptr<Atlas> atlas_;
-    std::size_t kept_bytes_ = kKeptBytes;
-    std::size_t slot_bytes_ = kSharedSlotBytes;
+    struct State; // the cached textures, the atlas and its page loader (engine/core)
+    std::unique_ptr<State> state_;
 };
 
 } // namespace engine
