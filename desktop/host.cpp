@@ -3,9 +3,9 @@
 #include "engine/director.h"
 #include "engine/driver.h"
 #include "engine/log.h"
+#include "engine/null_backends.h"
 
 #include "gles3_renderer.h"
-#include "null_platform.h"
 #include "screenshot.h"
 #include "sdl2_platform.h"
 #include "sdl_mixer_audio.h"
@@ -70,6 +70,11 @@ bool open_host(Host& host, const HostOptions& options, std::string* error) {
     return true;
 }
 
+void follow_drawable(const Host& host) {
+    if (engine::View* view = engine::Director::instance().view())
+        view->set_frame_size(host.platform->drawable_size());
+}
+
 void close_host(Host& host) {
     engine::Director& director = engine::Director::instance();
     director.set_text_rasterizer(nullptr);
@@ -102,8 +107,7 @@ void run_window(Host& host) {
         }
         if (quit)
             return;
-        if (director.view())
-            director.view()->set_frame_size(host.platform->drawable_size());
+        follow_drawable(host);
         double now = host.platform->seconds();
         float dt = float(std::clamp(now - last, 0.0, kMaxFrameSeconds));
         last = now;
@@ -123,7 +127,10 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
     if (!commands)
         return false;
     engine::Driver::Hooks hooks;
-    hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+    hooks.after_frame = [&host] {
+        host.platform->swap_buffers();
+        follow_drawable(host);
+    };
     hooks.screenshot = [&host, &screenshot_dir](const std::string& file) {
         if (!host.has_pixels) {
             engine::log("screenshot %s needs --render gl or a window", file.c_str());
@@ -138,5 +145,6 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
             std::fputc('\n', stdout);
     };
     engine::Driver driver(std::move(hooks));
+    follow_drawable(host);
     return driver.run(*commands, error);
 }

@@ -75,8 +75,14 @@ bool write_tour_sheets(Host& host, const std::string& dir, std::string* error) {
         *error = "the contact sheets need a GL context";
         return false;
     }
+    follow_drawable(host);
     return write_contact_sheets(
-        *host.renderer, [&host] { host.platform->swap_buffers(); }, dir, error);
+        *host.renderer,
+        [&host] {
+            host.platform->swap_buffers();
+            follow_drawable(host);
+        },
+        dir, error);
 }
 
 } // namespace

@@ -229,10 +229,4 @@ bool web_context_current() {
     return emscripten_webgl_get_current_context() > 0;
 }
 
-void web_drawable_size(int& w, int& h) {
-    w = h = 0;
-    if (EMSCRIPTEN_WEBGL_CONTEXT_HANDLE c = emscripten_webgl_get_current_context(); c > 0)
-        emscripten_webgl_get_drawing_buffer_size(c, &w, &h);
-}
-
 } // namespace engine

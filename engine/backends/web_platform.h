@@ -14,8 +14,7 @@ namespace engine {
 // the device pixel ratio). Null where emscripten is not the target.
 std::unique_ptr<Platform> make_web_platform(const char* canvas = "#canvas");
 
-// Whether a WebGL context is current, and its drawing buffer size (the renderer's hook).
+// Whether a WebGL context is current (the renderer's hook).
 bool web_context_current();
-void web_drawable_size(int& w, int& h);
 
 } // namespace engine

@@ -2,8 +2,8 @@
 
 #include "action_manager.h"
 #include "engine/log.h"
+#include "engine/null_backends.h"
 #include "engine/picture_writer.h"
-#include "null_renderer.h"
 #include "scheduler.h"
 
 namespace engine {
@@ -169,6 +169,8 @@ void Director::draw() {
         visit_tree(*running_, list_);
     RenderPass pass;
     pass.design = design;
+    if (view_)
+        pass.pixels = view_->frame_size();
     Renderer& r = renderer();
     r.render(list_, pass);
     last_stats_ = r.last_frame();

@@ -1,7 +1,7 @@
 // SDL input reaches the game as one touch in design units, whatever the window's shape.
 #include "engine/backends/gles3_renderer.h"
-#include "engine/backends/null_platform.h"
 #include "engine/backends/sdl2_platform.h"
+#include "engine/null_backends.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/null_backends.h"
 
 #include <cstdint>
 #include <memory>

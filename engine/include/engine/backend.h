@@ -81,10 +81,12 @@ struct FrameStats {
     int quads = 0;
 };
 
-// Where a render goes: the window (target 0) or an off-screen target.
+// Where a render goes: the window (target 0) or an off-screen target. The renderer learns the
+// window's size from here (and only from here): it knows no window of its own.
 struct RenderPass {
     std::uint32_t target = 0;
     Size design{768, 1024}; // the design area that maps onto the target
+    Size pixels;            // the window's drawable in pixels (target 0 only)
     float clear[4] = {0, 0, 0, 1};
 };
 
