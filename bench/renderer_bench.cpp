@@ -51,7 +51,7 @@ Context& context() {
     static Context c = [] {
         Context c;
         c.platform = engine::make_sdl2_platform();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = true;

@@ -637,7 +637,7 @@ int main(int argc, char** argv) {
     boot.writable_dir = writable;
     boot.before_launch = [&] {
         platform = engine::make_sdl2_platform();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = !opt.window;

@@ -22,18 +22,12 @@ namespace {
 // A long stall (a debugger, a dragged window) must not fast-forward the game.
 constexpr double kMaxFrameSeconds = 0.1;
 
-engine::WindowDef window_def(const HostOptions& options) {
-    engine::GLContextAttrs attrs = engine::View::gl_context_attrs();
-    engine::WindowDef def;
+// The game's definition, with the window's size and kind from the command line.
+engine::EngineDef window_def(const HostOptions& options) {
+    engine::EngineDef def = engine::Director::instance().def();
     def.width = options.width;
     def.height = options.height;
     def.offscreen = options.headless;
-    def.red = attrs.red;
-    def.green = attrs.green;
-    def.blue = attrs.blue;
-    def.alpha = attrs.alpha;
-    def.depth = attrs.depth;
-    def.stencil = attrs.stencil;
     return def;
 }
 
@@ -50,7 +44,6 @@ bool open_host(Host& host, const HostOptions& options, std::string* error) {
         *error = options.headless ? "cannot open an off-screen GL context" : "cannot open a window";
         return false;
     }
-    host.platform->set_design_size({768, 1024});
     if (uses_gl(options)) {
         host.renderer = engine::make_gles3_renderer();
         if (!host.renderer) {

@@ -58,8 +58,13 @@ int run_monkey(Host& host, const HostOptions& options,
         monkey.trace_sink = print_trace;
     engine::Driver::Hooks hooks;
     if (host.platform)
-        hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+        hooks.after_frame = [&host] {
+            host.platform->swap_buffers();
+            follow_drawable(host);
+        };
     engine::Driver driver(std::move(hooks));
+    if (host.platform)
+        follow_drawable(host);
     const velmora::MonkeyResult r = velmora::run_monkey(driver, monkey);
     std::string screens;
     for (const std::string& s : r.screens_visited)

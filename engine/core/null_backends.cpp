@@ -116,8 +116,8 @@ namespace {
 
 class NullPlatform final : public Platform {
 public:
-    bool open(const WindowDef& def) override {
-        size_ = {float(def.width), float(def.height)};
+    bool open(const EngineDef& def) override {
+        size_ = {float(def.window_width()), float(def.window_height())};
         return true;
     }
     void set_design_size(Size) override {}

@@ -36,7 +36,7 @@ class GlTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform_ = engine::make_sdl2_platform().release();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = kWindowW;
         def.height = kWindowH;
         def.offscreen = true;

@@ -23,7 +23,7 @@ class Sdl2PlatformTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform_ = engine::make_sdl2_platform().release();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 400;
         def.height = 300;
         ASSERT_TRUE(platform_->open(def));
@@ -184,7 +184,7 @@ TEST_F(Sdl2PlatformTest, ClosingTheWindowQuitsOnce) {
 
 TEST(NullPlatform, HasNoWindowAndAMonotonicClock) {
     auto platform = engine::make_null_platform();
-    engine::WindowDef def;
+    engine::EngineDef def;
     def.width = 768;
     def.height = 1024;
     ASSERT_TRUE(platform->open(def));

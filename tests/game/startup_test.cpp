@@ -35,8 +35,11 @@ TEST(Startup, LaunchConfiguresTheViewMusicAndTitleInOrder) {
     EXPECT_FALSE(d.display_stats());
     EXPECT_EQ(d.animation_interval(), double(1.0f / 60.0f));
     EXPECT_EQ(d.window_size(), engine::Size(768, 1024));
-    engine::GLContextAttrs gl = engine::View::gl_context_attrs();
-    EXPECT_EQ((std::vector<int>{gl.red, gl.green, gl.blue, gl.alpha, gl.depth, gl.stencil}),
+    const engine::EngineDef& def = d.def();
+    EXPECT_EQ(def.design, engine::Size(768, 1024));
+    EXPECT_EQ(def.title, "Velmora");
+    EXPECT_EQ((std::vector<int>{def.width, def.height}), (std::vector<int>{576, 768}));
+    EXPECT_EQ((std::vector<int>{def.red, def.green, def.blue, def.alpha, def.depth, def.stencil}),
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
     EXPECT_FLOAT_EQ(engine::audio().background_music_volume(), 0.5f);
     EXPECT_FLOAT_EQ(engine::audio().effects_volume(), 1.0f);

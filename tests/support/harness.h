@@ -75,6 +75,8 @@ public:
     engine::Renderer* renderer() const;
 
 private:
+    // The GL window's pixel size to the view (the renderer knows no window of its own).
+    void follow_drawable();
     struct Backends;
     std::unique_ptr<Backends> backends_;
     engine::NullAudio audio_;

@@ -155,20 +155,28 @@ struct PlatformEvent {
     KeyCode key = KeyCode::none;
 };
 
-struct WindowDef {
-    std::string title = "Velmora";
-    int width = 576;
-    int height = 768;
-    bool offscreen = false; // no window: an off-screen GL context
+// What the game hands the engine once, before the window opens (Director::define): the design
+// size it lays out in, the window's title and default size, and the GL surface it asks for.
+// The engine knows no game: the design size and title have no useful default and the window
+// size 0 x 0 means "the design size".
+struct EngineDef {
+    Size design;               // the design area, in points
+    std::string title;         // the window's title
+    int width = 0, height = 0; // the window's size in screen pixels; 0: the design size
+    bool offscreen = false;    // no window: an off-screen GL context
     bool vsync = true;
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    // The window's size once the zeros are filled in from the design size.
+    int window_width() const { return width > 0 ? width : int(design.width); }
+    int window_height() const { return height > 0 ? height : int(design.height); }
 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
-    // Opens the window (or the off-screen context) and makes its GL context current.
-    virtual bool open(const WindowDef& def) = 0;
+    // Opens the window (or the off-screen context) and makes its GL context current; window
+    // pixels are stretched to def.design (exact fit) until set_design_size() says otherwise.
+    virtual bool open(const EngineDef& def) = 0;
     // The design size that window pixels are stretched to (exact fit).
     virtual void set_design_size(Size design) = 0;
     // Appends the events that arrived since the last call.

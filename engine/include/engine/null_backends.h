@@ -72,7 +72,7 @@ private:
 };
 
 // open() always succeeds and makes nothing; poll() gives no events; drawable_size() is the
-// size asked for in open(); seconds() is a monotonic clock.
+// window size asked for in open(); seconds() is a monotonic clock.
 std::unique_ptr<Platform> make_null_platform();
 
 } // namespace engine
