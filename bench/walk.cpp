@@ -447,6 +447,7 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     engine::RenderPass pass;
+    pass.design = {768, 1024};
     pass.pixels = {float(w), float(h)};
 
     // Handle 0 is the renderer's plain white picture.

@@ -35,6 +35,7 @@ protected:
                                         {0, 1024, 0, 0, 0xFFFFFFFFu}};
         list.add_quad(handle, engine::BlendFunc::normal(), quad);
         engine::RenderPass pass;
+        pass.design = {768, 1024};
         pass.pixels = {float(kWindowW), float(kWindowH)};
         renderer_->render(list, pass);
         engine::Image shot;

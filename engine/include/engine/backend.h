@@ -57,7 +57,7 @@ public:
                    bool flip_x = false, bool flip_y = false, BlendFunc blend = BlendFunc::normal());
     // Empties the list for the next frame.
     void clear();
-    // The design rectangle being drawn; quads outside it are dropped.
+    // The design rectangle being drawn; quads outside it are dropped (none before it is set).
     void set_view(Rect view) { view_ = view; }
     Rect view() const { return view_; }
     // Four vertices a quad, in the order added.
@@ -69,7 +69,7 @@ public:
 private:
     std::vector<Vertex> vertices_;
     std::vector<DrawCommand> commands_;
-    Rect view_{0, 0, 768, 1024};
+    Rect view_; // empty: no view set, nothing dropped
     struct White {
         std::uint32_t texture = 0;
         float u = 0, v = 0;
@@ -85,7 +85,7 @@ struct FrameStats {
 // window's size from here (and only from here): it knows no window of its own.
 struct RenderPass {
     std::uint32_t target = 0;
-    Size design{768, 1024}; // the design area that maps onto the target
+    Size design;            // the design area that maps onto the target
     Size pixels;            // the window's drawable in pixels (target 0 only)
     float clear[4] = {0, 0, 0, 1};
 };
