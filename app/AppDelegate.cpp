@@ -33,7 +33,9 @@ bool AppDelegate::application_did_finish_launching() {
         director.set_view(std::make_unique<engine::View>("quillamere"));
     director.set_display_stats(false);
     director.set_animation_interval(1.0f / 60.0f);
-    director.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
+    const engine::Size design = director.def().design;
+    director.view()->set_design_resolution(design.width, design.height,
+                                           engine::ResolutionPolicy::exact_fit);
     isiphone5 = true;
     engine::audio().play_background_music("Halloween.mp3", true);
     engine::audio().set_background_music_volume(0.5f);
@@ -50,15 +52,19 @@ void AppDelegate::application_will_enter_foreground() {
     engine::Director::instance().start_animation();
 }
 
-void AppDelegate::init_gl_context_attrs() {
-    engine::GLContextAttrs attrs;
-    attrs.red = 8;
-    attrs.green = 8;
-    attrs.blue = 8;
-    attrs.alpha = 8;
-    attrs.depth = 24;
-    attrs.stencil = 8;
-    engine::View::set_gl_context_attrs(attrs);
+engine::EngineDef AppDelegate::engine_def() const {
+    engine::EngineDef def;
+    def.design = {768, 1024};
+    def.title = "Velmora";
+    def.width = 576;
+    def.height = 768;
+    def.red = 8;
+    def.green = 8;
+    def.blue = 8;
+    def.alpha = 8;
+    def.depth = 24;
+    def.stencil = 8;
+    return def;
 }
 
 void velmora_main_hook() {

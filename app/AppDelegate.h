@@ -17,8 +17,9 @@ public:
     void application_did_enter_background() override;
     // Starts the director's frame loop again.
     void application_will_enter_foreground() override;
-    // Hands the colour, depth and stencil bits to the view before it is created.
-    void init_gl_context_attrs() override;
+    // The game's design size (768 x 1024, portrait), window title and default window size
+    // (576 x 768), and its colour, depth and stencil bits.
+    engine::EngineDef engine_def() const override;
 };
 
 // The desktop's start-up hook (Android uses JNI_OnLoad): logs its name and creates the

@@ -14,7 +14,7 @@ void boot_game(const BootOptions& options) {
     engine::seed_random(options.seed);
     velmora_main_hook();
     AppDelegate* delegate = app_delegate();
-    delegate->init_gl_context_attrs();
+    engine::Director::instance().define(delegate->engine_def());
     if (options.before_launch)
         options.before_launch();
     delegate->application_did_finish_launching();

@@ -51,7 +51,7 @@ Context& context() {
     static Context c = [] {
         Context c;
         c.platform = engine::make_sdl2_platform();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = true;
@@ -80,6 +80,9 @@ void BM_DirectorFrame(benchmark::State& state) {
     auto& d = engine::Director::instance();
     d.reset();
     d.set_renderer(c.renderer.get());
+    d.set_view(std::make_unique<engine::View>("bench"));
+    d.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
+    d.view()->set_frame_size(c.platform->drawable_size());
     std::vector<std::shared_ptr<engine::Texture>> textures;
     for (int t = 0; t < kTextures; ++t)
         textures.push_back(d.texture_cache().from_image("t" + std::to_string(t), solid_image(t)));

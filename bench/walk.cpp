@@ -442,11 +442,13 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
     SideBySide out;
     out.commands = int(list.commands().size());
     out.quads = int(list.quad_count());
-    const engine::RenderPass pass;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
+    engine::RenderPass pass;
+    pass.design = {768, 1024};
+    pass.pixels = {float(w), float(h)};
 
     // Handle 0 is the renderer's plain white picture.
     GLuint white = 0;
@@ -636,7 +638,7 @@ int main(int argc, char** argv) {
     boot.writable_dir = writable;
     boot.before_launch = [&] {
         platform = engine::make_sdl2_platform();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = !opt.window;
@@ -668,8 +670,17 @@ int main(int argc, char** argv) {
 
     Recorder rec(opt.window);
     engine::Driver::Hooks hooks;
-    hooks.after_frame = [&] { rec.after_frame(*platform); };
+    // The renderer knows no window: the view carries the drawable's size into each frame.
+    auto follow_drawable = [&] {
+        if (engine::View* view = engine::Director::instance().view())
+            view->set_frame_size(platform->drawable_size());
+    };
+    hooks.after_frame = [&] {
+        rec.after_frame(*platform);
+        follow_drawable();
+    };
     engine::Driver driver(hooks);
+    follow_drawable();
     rec.start();
     driver.frame();
     const double cold_ms = ms_since_process_start();

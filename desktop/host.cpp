@@ -3,9 +3,9 @@
 #include "engine/director.h"
 #include "engine/driver.h"
 #include "engine/log.h"
+#include "engine/null_backends.h"
 
 #include "gles3_renderer.h"
-#include "null_platform.h"
 #include "screenshot.h"
 #include "sdl2_platform.h"
 #include "sdl_mixer_audio.h"
@@ -22,18 +22,12 @@ namespace {
 // A long stall (a debugger, a dragged window) must not fast-forward the game.
 constexpr double kMaxFrameSeconds = 0.1;
 
-engine::WindowDef window_def(const HostOptions& options) {
-    engine::GLContextAttrs attrs = engine::View::gl_context_attrs();
-    engine::WindowDef def;
+// The game's definition, with the window's size and kind from the command line.
+engine::EngineDef window_def(const HostOptions& options) {
+    engine::EngineDef def = engine::Director::instance().def();
     def.width = options.width;
     def.height = options.height;
     def.offscreen = options.headless;
-    def.red = attrs.red;
-    def.green = attrs.green;
-    def.blue = attrs.blue;
-    def.alpha = attrs.alpha;
-    def.depth = attrs.depth;
-    def.stencil = attrs.stencil;
     return def;
 }
 
@@ -50,7 +44,6 @@ bool open_host(Host& host, const HostOptions& options, std::string* error) {
         *error = options.headless ? "cannot open an off-screen GL context" : "cannot open a window";
         return false;
     }
-    host.platform->set_design_size({768, 1024});
     if (uses_gl(options)) {
         host.renderer = engine::make_gles3_renderer();
         if (!host.renderer) {
@@ -68,6 +61,11 @@ bool open_host(Host& host, const HostOptions& options, std::string* error) {
     host.text = engine::make_sdl_ttf_text();
     director.set_text_rasterizer(host.text.get());
     return true;
+}
+
+void follow_drawable(const Host& host) {
+    if (engine::View* view = engine::Director::instance().view())
+        view->set_frame_size(host.platform->drawable_size());
 }
 
 void close_host(Host& host) {
@@ -102,8 +100,7 @@ void run_window(Host& host) {
         }
         if (quit)
             return;
-        if (director.view())
-            director.view()->set_frame_size(host.platform->drawable_size());
+        follow_drawable(host);
         double now = host.platform->seconds();
         float dt = float(std::clamp(now - last, 0.0, kMaxFrameSeconds));
         last = now;
@@ -123,7 +120,10 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
     if (!commands)
         return false;
     engine::Driver::Hooks hooks;
-    hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+    hooks.after_frame = [&host] {
+        host.platform->swap_buffers();
+        follow_drawable(host);
+    };
     hooks.screenshot = [&host, &screenshot_dir](const std::string& file) {
         if (!host.has_pixels) {
             engine::log("screenshot %s needs --render gl or a window", file.c_str());
@@ -138,5 +138,6 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
             std::fputc('\n', stdout);
     };
     engine::Driver driver(std::move(hooks));
+    follow_drawable(host);
     return driver.run(*commands, error);
 }

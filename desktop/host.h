@@ -20,6 +20,10 @@ struct Host {
 // to the director and the audio engine. Called once the GL attributes are known.
 bool open_host(Host& host, const HostOptions& options, std::string* error);
 
+// Hands the drawable's pixel size to the view for the next frame: the renderer knows no window
+// of its own. The window loop and the script runner call it after each frame.
+void follow_drawable(const Host& host);
+
 // Detaches the backends from the engine and closes them (after shutdown_game()).
 void close_host(Host& host);
 

@@ -58,8 +58,13 @@ int run_monkey(Host& host, const HostOptions& options,
         monkey.trace_sink = print_trace;
     engine::Driver::Hooks hooks;
     if (host.platform)
-        hooks.after_frame = [&host] { host.platform->swap_buffers(); };
+        hooks.after_frame = [&host] {
+            host.platform->swap_buffers();
+            follow_drawable(host);
+        };
     engine::Driver driver(std::move(hooks));
+    if (host.platform)
+        follow_drawable(host);
     const velmora::MonkeyResult r = velmora::run_monkey(driver, monkey);
     std::string screens;
     for (const std::string& s : r.screens_visited)
@@ -75,8 +80,14 @@ bool write_tour_sheets(Host& host, const std::string& dir, std::string* error) {
         *error = "the contact sheets need a GL context";
         return false;
     }
+    follow_drawable(host);
     return write_contact_sheets(
-        *host.renderer, [&host] { host.platform->swap_buffers(); }, dir, error);
+        *host.renderer,
+        [&host] {
+            host.platform->swap_buffers();
+            follow_drawable(host);
+        },
+        dir, error);
 }
 
 } // namespace

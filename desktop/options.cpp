@@ -44,7 +44,7 @@ void complete(HostOptions& o) {
     if (o.asset_dir.empty())
         o.asset_dir = VELMORA_ASSET_DIR;
     if (o.writable_dir.empty())
-        o.writable_dir = o.tour_dir.empty() ? engine::default_writable_dir() : o.tour_dir;
+        o.writable_dir = o.tour_dir.empty() ? engine::default_writable_dir("velmora") : o.tour_dir;
 }
 
 } // namespace

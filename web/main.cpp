@@ -75,11 +75,10 @@ EM_JS(void, page_frame_time, (double ms), {
 bool open_backends(std::string& error) {
     engine::Director& director = engine::Director::instance();
     host.platform = engine::make_web_platform();
-    if (!host.platform->open(engine::WindowDef{})) {
+    if (!host.platform->open(director.def())) {
         error = "cannot open a WebGL 2 context";
         return false;
     }
-    host.platform->set_design_size({768, 1024});
     host.renderer = engine::make_gles3_renderer();
     if (!host.renderer) {
         error = "cannot start the GLES 3 renderer on WebGL 2";

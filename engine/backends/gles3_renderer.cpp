@@ -21,22 +21,12 @@
 namespace engine {
 namespace {
 
-// The current context and its drawable: the window's (SDL) or the page canvas's (WebGL 2).
+// Whether a GL context is current: the window's (SDL) or the page canvas's (WebGL 2).
 bool context_current() {
 #ifdef __EMSCRIPTEN__
     return web_context_current();
 #else
     return SDL_GL_GetCurrentContext() != nullptr;
-#endif
-}
-
-void current_drawable_size(int& w, int& h) {
-#ifdef __EMSCRIPTEN__
-    web_drawable_size(w, h);
-#else
-    w = h = 0;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &w, &h);
 #endif
 }
 
@@ -183,6 +173,7 @@ private:
     std::vector<Vertex> overlay_;
     std::chrono::steady_clock::time_point last_window_frame_{};
     double frame_ms_ = 0.0;
+    Size window_; // the window's drawable in pixels, from the last window pass
 };
 
 bool Gles3Renderer::init() {
@@ -370,7 +361,8 @@ GLuint Gles3Renderer::texture_name(std::uint32_t handle) const {
 }
 
 void Gles3Renderer::window_size(int& w, int& h) const {
-    current_drawable_size(w, h);
+    w = int(window_.width);
+    h = int(window_.height);
 }
 
 void Gles3Renderer::reserve_quads(std::size_t quads) {
@@ -459,6 +451,8 @@ void Gles3Renderer::render(const DrawList& list, const RenderPass& pass) {
         finish_reads(false);
         if (!warm_.done && last_window_frame_.time_since_epoch().count() != 0)
             warm_up_step();
+        // The window's pixels come with the pass; reads and the overlay use the last ones.
+        window_ = pass.pixels;
         window_size(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {

@@ -40,7 +40,7 @@ class Sdl2Platform final : public Platform {
 public:
     ~Sdl2Platform() override { close(); }
 
-    bool open(const WindowDef& def) override;
+    bool open(const EngineDef& def) override;
     void set_design_size(Size design) override { design_ = design; }
     void poll(std::vector<PlatformEvent>& out) override;
     void swap_buffers() override {
@@ -56,7 +56,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool init_video(bool offscreen);
-    void set_gl_attributes(const WindowDef& def);
+    void set_gl_attributes(const EngineDef& def);
     void close();
     void translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
     void mouse_button(const SDL_MouseButtonEvent& b, std::vector<PlatformEvent>& out);
@@ -72,7 +72,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool video_ = false;
-    Size design_{768, 1024};
+    Size design_;
     Clock::time_point start_ = Clock::now();
 
     // The one touch: who holds it (the mouse, or which finger).
@@ -100,7 +100,7 @@ bool Sdl2Platform::init_video(bool offscreen) {
     return true;
 }
 
-void Sdl2Platform::set_gl_attributes(const WindowDef& def) {
+void Sdl2Platform::set_gl_attributes(const EngineDef& def) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -114,7 +114,7 @@ void Sdl2Platform::set_gl_attributes(const WindowDef& def) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-bool Sdl2Platform::open(const WindowDef& def) {
+bool Sdl2Platform::open(const EngineDef& def) {
     close();
     // Touches and the mouse are translated here, once: SDL must not mirror one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -123,12 +123,13 @@ bool Sdl2Platform::open(const WindowDef& def) {
     if (!init_video(def.offscreen))
         return false;
     video_ = true;
+    design_ = def.design;
     set_gl_attributes(def);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= def.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               def.width, def.height, flags);
+                               def.window_width(), def.window_height(), flags);
     if (!window_) {
         log("could not open the window: %s", SDL_GetError());
         close();

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// A platform on SDL2. open() makes the window (or, with WindowDef::offscreen, a hidden
+// A platform on SDL2. open() makes the window (or, with EngineDef::offscreen, a hidden
 // off-screen context) and makes its GL context current; false when that fails.
 //
 // Input: the mouse and the first finger are one touch (id 0); points are design units with

@@ -27,7 +27,7 @@ public:
     explicit WebPlatform(const char* canvas) : canvas_(canvas) {}
     ~WebPlatform() override;
 
-    bool open(const WindowDef& def) override;
+    bool open(const EngineDef& def) override;
     void set_design_size(Size design) override { design_ = design; }
     void poll(std::vector<PlatformEvent>& out) override;
     void swap_buffers() override {} // the browser shows the frame when the callback returns
@@ -45,7 +45,7 @@ private:
 
     std::string canvas_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-    Size design_{768, 1024};
+    Size design_;
     std::vector<PlatformEvent> pending_;
     // The one touch: who holds it (the mouse, or which finger).
     enum class Holder { none, mouse, finger };
@@ -55,7 +55,7 @@ private:
     bool background_ = false;
 };
 
-bool WebPlatform::open(const WindowDef& def) {
+bool WebPlatform::open(const EngineDef& def) {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -71,6 +71,7 @@ bool WebPlatform::open(const WindowDef& def) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
+    design_ = def.design;
 
     listen(true);
     return true;
@@ -227,12 +228,6 @@ std::unique_ptr<Platform> make_web_platform(const char* canvas) {
 
 bool web_context_current() {
     return emscripten_webgl_get_current_context() > 0;
-}
-
-void web_drawable_size(int& w, int& h) {
-    w = h = 0;
-    if (EMSCRIPTEN_WEBGL_CONTEXT_HANDLE c = emscripten_webgl_get_current_context(); c > 0)
-        emscripten_webgl_get_drawing_buffer_size(c, &w, &h);
 }
 
 } // namespace engine

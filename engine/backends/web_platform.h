@@ -10,12 +10,11 @@
 namespace engine {
 
 // A platform on the page's canvas (CSS selector `canvas`). open() makes a WebGL 2 context
-// current on it; WindowDef's size is ignored: the page sizes the canvas (CSS pixels times
+// current on it; EngineDef's window size is ignored: the page sizes the canvas (CSS pixels times
 // the device pixel ratio). Null where emscripten is not the target.
 std::unique_ptr<Platform> make_web_platform(const char* canvas = "#canvas");
 
-// Whether a WebGL context is current, and its drawing buffer size (the renderer's hook).
+// Whether a WebGL context is current (the renderer's hook).
 bool web_context_current();
-void web_drawable_size(int& w, int& h);
 
 } // namespace engine

@@ -2,15 +2,14 @@
 
 #include "action_manager.h"
 #include "engine/log.h"
+#include "engine/null_backends.h"
 #include "engine/picture_writer.h"
-#include "null_renderer.h"
 #include "scheduler.h"
 
 namespace engine {
 
 namespace {
 bool g_alive = false;
-GLContextAttrs g_gl_attrs;
 } // namespace
 
 bool services_alive() {
@@ -20,14 +19,6 @@ bool services_alive() {
 void View::set_design_resolution(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
     policy_ = policy;
-}
-
-void View::set_gl_context_attrs(const GLContextAttrs& attrs) {
-    g_gl_attrs = attrs;
-}
-
-GLContextAttrs View::gl_context_attrs() {
-    return g_gl_attrs;
 }
 
 Director& Director::instance() {
@@ -56,7 +47,7 @@ void Director::set_view(std::unique_ptr<View> view) {
 }
 
 Size Director::window_size() const {
-    return view_ ? view_->design_resolution() : Size{768, 1024};
+    return view_ ? view_->design_resolution() : def_.design;
 }
 
 void Director::run_with_scene(std::unique_ptr<Scene> scene) {
@@ -169,6 +160,8 @@ void Director::draw() {
         visit_tree(*running_, list_);
     RenderPass pass;
     pass.design = design;
+    if (view_)
+        pass.pixels = view_->frame_size();
     Renderer& r = renderer();
     r.render(list_, pass);
     last_stats_ = r.last_frame();

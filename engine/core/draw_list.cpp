@@ -14,7 +14,8 @@ void DrawList::add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&c
         y0 = std::min(y0, v.y);
         y1 = std::max(y1, v.y);
     }
-    if (!view_.intersects(Rect(x0, y0, x1 - x0, y1 - y0)))
+    const bool has_view = view_.size.width > 0 && view_.size.height > 0;
+    if (has_view && !view_.intersects(Rect(x0, y0, x1 - x0, y1 - y0)))
         return;
     const auto index = std::uint32_t(quad_count());
     const std::size_t first = vertices_.size();

@@ -16,15 +16,12 @@ namespace engine {
 namespace {
 
 std::string& asset_dir_storage() {
-    static std::string dir = [] {
-        const char* env = std::getenv("VELMORA_ASSETS");
-        return std::string(env && *env ? env : "assets");
-    }();
+    static std::string dir = "assets";
     return dir;
 }
 
 std::string& writable_storage() {
-    static std::string dir = default_writable_dir();
+    static std::string dir = ".";
     return dir;
 }
 
@@ -38,12 +35,12 @@ std::string join(const std::string& dir, const std::string& name) {
 
 } // namespace
 
-std::string default_writable_dir() {
+std::string default_writable_dir(const std::string& name) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/velmora";
+        return std::string(xdg) + "/" + name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/velmora";
-    return "velmora-data";
+        return std::string(home) + "/.local/share/" + name;
+    return name + "-data";
 }
 
 void set_asset_dir(const std::string& dir) {

@@ -36,7 +36,7 @@ class GlTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform_ = engine::make_sdl2_platform().release();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = kWindowW;
         def.height = kWindowH;
         def.offscreen = true;
@@ -64,6 +64,10 @@ protected:
         d.reset();
         d.set_renderer(renderer_);
         d.set_text_rasterizer(text_);
+        // The renderer learns the window's pixels from the view, frame by frame.
+        d.set_view(std::make_unique<engine::View>("test"));
+        d.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
+        d.view()->set_frame_size({float(kWindowW), float(kWindowH)});
         engine::set_asset_dir("/usr/share/fonts/truetype/dejavu");
     }
     void TearDown() override { engine::Director::instance().reset(); }

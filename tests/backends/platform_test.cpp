@@ -1,7 +1,7 @@
 // SDL input reaches the game as one touch in design units, whatever the window's shape.
 #include "engine/backends/gles3_renderer.h"
-#include "engine/backends/null_platform.h"
 #include "engine/backends/sdl2_platform.h"
+#include "engine/null_backends.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class Sdl2PlatformTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform_ = engine::make_sdl2_platform().release();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 400;
         def.height = 300;
         ASSERT_TRUE(platform_->open(def));
@@ -184,7 +184,7 @@ TEST_F(Sdl2PlatformTest, ClosingTheWindowQuitsOnce) {
 
 TEST(NullPlatform, HasNoWindowAndAMonotonicClock) {
     auto platform = engine::make_null_platform();
-    engine::WindowDef def;
+    engine::EngineDef def;
     def.width = 768;
     def.height = 1024;
     ASSERT_TRUE(platform->open(def));

@@ -34,7 +34,10 @@ protected:
                                         {768, 1024, 1, 0, 0xFFFFFFFFu},
                                         {0, 1024, 0, 0, 0xFFFFFFFFu}};
         list.add_quad(handle, engine::BlendFunc::normal(), quad);
-        renderer_->render(list, engine::RenderPass{});
+        engine::RenderPass pass;
+        pass.design = {768, 1024};
+        pass.pixels = {float(kWindowW), float(kWindowH)};
+        renderer_->render(list, pass);
         engine::Image shot;
         EXPECT_TRUE(renderer_->read_pixels(0, shot));
         return shot;

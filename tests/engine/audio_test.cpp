@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/null_backends.h"
 
 using namespace engine;
 using namespace engine::test;

@@ -171,6 +171,7 @@ TEST_F(DirectorTest, DrawBatchesEqualTexturesAndCullsOffScreenQuads) {
 
 TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips) {
     DrawList list;
+    list.set_view(Rect(0, 0, 768, 1024)); // the design area, as the director sets it
     Texture tex;
     tex.width = 10;
     tex.height = 20;

@@ -35,6 +35,7 @@ protected:
 struct App : Application {
     std::vector<std::string> calls;
     bool application_did_finish_launching() override { return true; }
+    EngineDef engine_def() const override { return {}; }
     void application_did_enter_background() override {
         calls.push_back("background");
         Director::instance().stop_animation();

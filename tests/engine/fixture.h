@@ -14,9 +14,17 @@ namespace engine::test {
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
+// The design size the engine's tests lay out in, defined as a game would define it.
+inline void define_test_design() {
+    EngineDef def;
+    def.design = {768, 1024};
+    Director::instance().define(def);
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        define_test_design();
         Director::instance().reset();
         set_log_sink([this](const std::string& line) { logged.push_back(line); });
         set_trace_sink([this](const std::string& line) { traced.push_back(line); });

@@ -5,6 +5,7 @@
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
 
+#include "tests/engine/fixture.h"
 #include "tests/engine/fixtures/recording_renderer.h"
 #include "tests/engine/fixtures/temp_folder.h"
 
@@ -34,6 +35,7 @@ public:
 class RenderTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::test::define_test_design();
         Director::instance().reset();
         engine::set_writable_dir(writable_.path());
         engine::set_log_sink([this](const std::string& line) { lines_.push_back(line); });

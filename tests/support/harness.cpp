@@ -32,7 +32,7 @@ Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>(
     // The GL context first: if it cannot start, nothing is attached to the engine yet.
     if (options.gl) {
         backends_->platform = engine::make_sdl2_platform();
-        engine::WindowDef def;
+        engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = true;
@@ -57,6 +57,7 @@ Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>(
         boot.writable_dir = writable_;
         boot.seed = options.seed;
         boot_game(boot);
+        follow_drawable();
         driver_.frame();
     } else {
         engine::set_asset_dir(VELMORA_ASSET_DIR);
@@ -64,7 +65,14 @@ Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>(
         engine::seed_random(options.seed);
         director.set_view(std::make_unique<engine::View>("harness"));
         director.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
+        follow_drawable();
     }
+}
+
+void Harness::follow_drawable() {
+    engine::View* view = engine::Director::instance().view();
+    if (view && backends_->platform)
+        view->set_frame_size(backends_->platform->drawable_size());
 }
 
 Harness::~Harness() {

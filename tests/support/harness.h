@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/null_backends.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdint>
@@ -80,6 +81,8 @@ public:
     engine::Renderer* renderer() const;
 
 private:
+    // The GL window's pixel size to the view (the renderer knows no window of its own).
+    void follow_drawable();
     struct Backends;
     std::unique_ptr<Backends> backends_;
     engine::NullAudio audio_;

@@ -33,39 +33,8 @@ public:
     virtual void preload_effect(const std::string& path) = 0;
 };
 
-// Records calls as lines ("play_effect click.mp3", "set_music_volume 0.50", ...), with base
-// names of the files, keeping the last kKeptCalls of them so that a long headless run stays
-// within its memory. Used headless and by tests.
-class NullAudio : public Audio {
-public:
-    void play_music(const std::string& path, bool loop) override;
-    void stop_music() override;
-    void pause_music() override;
-    void resume_music() override;
-    unsigned play_effect(const std::string& path, bool loop) override;
-    void stop_effect(unsigned id) override;
-    void stop_all_effects() override;
-    void set_music_volume(float v) override;
-    void set_effects_volume(float v) override;
-    void preload_effect(const std::string& path) override;
-
-    static constexpr std::size_t kKeptCalls = 256;
-    // The last kKeptCalls calls (or fewer), oldest first.
-    std::vector<std::string> calls() const;
-    // Every call so far, kept or not.
-    std::uint64_t call_count() const { return call_count_; }
-    float music_volume = 1.0f; // the last volumes set
-    float effects_volume = 1.0f;
-
-private:
-    void record(std::string line);
-    std::deque<std::string> kept_;
-    std::uint64_t call_count_ = 0;
-    unsigned next_id_ = 1;
-};
-
 // The game's audio front: resolves asset names, traces every call, remembers the volumes and
-// forwards to the backend (NullAudio until one is set).
+// forwards to the backend (a NullAudio until one is set, see null_backends.h).
 class AudioEngine {
 public:
     static AudioEngine& instance();
@@ -96,7 +65,8 @@ public:
     float effects_volume() const { return effects_volume_; }
 
 private:
-    NullAudio null_;
+    AudioEngine();
+    std::unique_ptr<Audio> null_; // a NullAudio
     Audio* backend_ = nullptr;
     float music_volume_ = 1.0f;
     float effects_volume_ = 1.0f;

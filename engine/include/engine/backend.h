@@ -57,7 +57,7 @@ public:
                    bool flip_x = false, bool flip_y = false, BlendFunc blend = BlendFunc::normal());
     // Empties the list for the next frame.
     void clear();
-    // The design rectangle being drawn; quads outside it are dropped.
+    // The design rectangle being drawn; quads outside it are dropped (none before it is set).
     void set_view(Rect view) { view_ = view; }
     Rect view() const { return view_; }
     // Four vertices a quad, in the order added.
@@ -69,7 +69,7 @@ public:
 private:
     std::vector<Vertex> vertices_;
     std::vector<DrawCommand> commands_;
-    Rect view_{0, 0, 768, 1024};
+    Rect view_; // empty: no view set, nothing dropped
     struct White {
         std::uint32_t texture = 0;
         float u = 0, v = 0;
@@ -81,10 +81,12 @@ struct FrameStats {
     int quads = 0;
 };
 
-// Where a render goes: the window (target 0) or an off-screen target.
+// Where a render goes: the window (target 0) or an off-screen target. The renderer learns the
+// window's size from here (and only from here): it knows no window of its own.
 struct RenderPass {
     std::uint32_t target = 0;
-    Size design{768, 1024}; // the design area that maps onto the target
+    Size design;            // the design area that maps onto the target
+    Size pixels;            // the window's drawable in pixels (target 0 only)
     float clear[4] = {0, 0, 0, 1};
 };
 
@@ -153,20 +155,28 @@ struct PlatformEvent {
     KeyCode key = KeyCode::none;
 };
 
-struct WindowDef {
-    std::string title = "Velmora";
-    int width = 576;
-    int height = 768;
-    bool offscreen = false; // no window: an off-screen GL context
+// What the game hands the engine once, before the window opens (Director::define): the design
+// size it lays out in, the window's title and default size, and the GL surface it asks for.
+// The engine knows no game: the design size and title have no useful default and the window
+// size 0 x 0 means "the design size".
+struct EngineDef {
+    Size design;               // the design area, in points
+    std::string title;         // the window's title
+    int width = 0, height = 0; // the window's size in screen pixels; 0: the design size
+    bool offscreen = false;    // no window: an off-screen GL context
     bool vsync = true;
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    // The window's size once the zeros are filled in from the design size.
+    int window_width() const { return width > 0 ? width : int(design.width); }
+    int window_height() const { return height > 0 ? height : int(design.height); }
 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
-    // Opens the window (or the off-screen context) and makes its GL context current.
-    virtual bool open(const WindowDef& def) = 0;
+    // Opens the window (or the off-screen context) and makes its GL context current; window
+    // pixels are stretched to def.design (exact fit) until set_design_size() says otherwise.
+    virtual bool open(const EngineDef& def) = 0;
     // The design size that window pixels are stretched to (exact fit).
     virtual void set_design_size(Size design) = 0;
     // Appends the events that arrived since the last call.

@@ -27,10 +27,6 @@ class ActionManager;
 
 enum class ResolutionPolicy { exact_fit };
 
-struct GLContextAttrs {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
-};
-
 // The OpenGL view: a name, the design resolution and how it maps onto the frame.
 class View {
 public:
@@ -44,14 +40,10 @@ public:
     void set_frame_size(Size s) { frame_ = s; }
     Size frame_size() const { return frame_; }
 
-    // Colour, depth and stencil bits the host asks for when it makes the GL context.
-    static void set_gl_context_attrs(const GLContextAttrs& attrs);
-    static GLContextAttrs gl_context_attrs();
-
 private:
     std::string name_;
-    Size design_{768, 1024};
-    Size frame_{768, 1024};
+    Size design_;
+    Size frame_;
     ResolutionPolicy policy_ = ResolutionPolicy::exact_fit;
 };
 
@@ -66,8 +58,14 @@ public:
     View* view() const { return view_.get(); }
     // Takes the view; the window size follows its design resolution.
     void set_view(std::unique_ptr<View> view);
-    // The design resolution once the view has one (768 x 1024 for the game).
+    // The view's design resolution; the definition's design size before there is a view.
     Size window_size() const;
+
+    // --- The game's definition ---
+    // What the game hands the engine once at start: design size, window title and size, GL
+    // surface. The host opens the window from it. Kept by reset().
+    void define(const EngineDef& def) { def_ = def; }
+    const EngineDef& def() const { return def_; }
 
     // --- Frame loop settings ---
     // Seconds between frames the host aims for (1/60 by default).
@@ -136,6 +134,7 @@ private:
     void deliver_input();
     void draw();
 
+    EngineDef def_;
     std::unique_ptr<View> view_;
     double interval_ = 1.0 / 60.0;
     bool stats_ = false;
@@ -172,8 +171,9 @@ public:
     virtual void application_did_enter_background() = 0;
     // The app is about to come back on screen.
     virtual void application_will_enter_foreground() = 0;
-    // Before the GL context is made: a chance to call View::set_gl_context_attrs().
-    virtual void init_gl_context_attrs() {}
+    // The game's definition (design size, window title and size, GL surface), asked once at
+    // start, before the window opens; the start-up hands it to Director::define().
+    virtual EngineDef engine_def() const = 0;
 };
 
 } // namespace engine

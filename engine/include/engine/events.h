@@ -36,7 +36,7 @@ struct Touch {
     Vec2 view;            // current location in view coordinates
     Vec2 start_view;      // where the touch began
     Vec2 previous_view;   // location before the last move
-    float design_height = 1024.0f;
+    float design_height = 0.0f; // the design area's height, from the dispatcher
 
     // The current location in view coordinates (origin top left).
     Vec2 location_in_view() const { return view; }
@@ -136,7 +136,7 @@ private:
     std::uint64_t next_held_ = 0;
     bool enabled_ = true;
     const Node* lock_owner_ = nullptr; // who took the current lock, when taken with lock()
-    float design_height_ = 1024.0f;
+    float design_height_ = 0.0f; // set by the director from the design size every frame
 };
 
 } // namespace engine

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// The folder the game's images, sounds, particle files and font are read from ("assets",
-// or $VELMORA_ASSETS, until set).
+// The folder the game's images, sounds, particle files and font are read from ("assets" until
+// set).
 void set_asset_dir(const std::string& dir);
 const std::string& asset_dir();
 // Full path of an asset named by the game (a relative name such as "fonts/Marker Felt.ttf").
@@ -20,10 +20,10 @@ std::string untrusted_asset_path(const std::string& name);
 // The base name untrusted_asset_path() resolves ("" when nothing is left of the name).
 std::string untrusted_base_name(const std::string& name);
 
-// The writable folder when none is set: $XDG_DATA_HOME/velmora, else ~/.local/share/velmora,
-// else "velmora-data".
-std::string default_writable_dir();
-// Where the game's picture goes (default_writable_dir() until set).
+// The usual writable folder of the program called `name`: $XDG_DATA_HOME/NAME, else
+// ~/.local/share/NAME, else "NAME-data".
+std::string default_writable_dir(const std::string& name);
+// Where the game's picture goes (the current folder until set).
 void set_writable_dir(const std::string& dir);
 // The folder where the game writes its picture (created on demand).
 const std::string& writable_dir();

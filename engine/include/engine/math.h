@@ -1,7 +1,7 @@
 // Points, sizes, rectangles and 2D affine transforms.
 //
-// The design space is 768 x 1024 with the origin at the bottom left; angles are degrees,
-// positive clockwise (as seen on screen).
+// The design space is the game's (EngineDef::design) with the origin at the bottom left; angles are
+// degrees, positive clockwise (as seen on screen).
 #pragma once
 
 #include <cmath>
