@@ -39,7 +39,9 @@ engine::Image solid_image(int i) {
 }
 
 // Where sprite i starts: a grid over the design area.
-engine::Vec2 home(int i) { return {40.0f + float(i % 15) * 48.0f, 60.0f + float(i / 15) * 46.0f}; }
+engine::Vec2 home(int i) {
+    return {40.0f + float(i % 15) * 48.0f, 60.0f + float(i / 15) * 46.0f};
+}
 
 struct Context {
     std::unique_ptr<engine::Platform> platform;
@@ -92,8 +94,8 @@ void BM_DirectorFrame(benchmark::State& state) {
         auto* s = scene->add_child(engine::Sprite::create(textures[i * kTextures / kSprites]));
         s->set_position(home(i));
         s->run_action(engine::repeat_forever(engine::rotate_by(2.0f, 360.0f)));
-        s->run_action(engine::repeat_forever(engine::sequence(
-            engine::move_by(0.5f, {20, 10}), engine::move_by(0.5f, {-20, -10}))));
+        s->run_action(engine::repeat_forever(
+            engine::sequence(engine::move_by(0.5f, {20, 10}), engine::move_by(0.5f, {-20, -10}))));
     }
     d.run_with_scene(std::move(scene));
     d.main_loop(kStep);

@@ -21,8 +21,8 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/particles.h"
-#include "engine/sprite.h"
 #include "engine/picture_writer.h"
+#include "engine/sprite.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "spa/spa_screen_playarea.h"
@@ -485,9 +485,9 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
         for (auto& [name, bytes] : pixels) {
             if (!sizes.count(name))
                 continue;
-            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888,
-                                               SDL_TEXTUREACCESS_STATIC, sizes[name].first,
-                                               sizes[name].second);
+            SDL_Texture* t =
+                SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                  sizes[name].first, sizes[name].second);
             if (!t)
                 continue;
             SDL_UpdateTexture(t, nullptr, bytes.data(), sizes[name].first * 4);
@@ -498,8 +498,8 @@ SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
         for (const engine::Vertex& v : list.vertices()) {
             SDL_Vertex s;
             s.position = {v.x * sx, (1024.0f - v.y) * sy};
-            s.color = {std::uint8_t(v.rgba), std::uint8_t(v.rgba >> 8),
-                       std::uint8_t(v.rgba >> 16), std::uint8_t(v.rgba >> 24)};
+            s.color = {std::uint8_t(v.rgba), std::uint8_t(v.rgba >> 8), std::uint8_t(v.rgba >> 16),
+                       std::uint8_t(v.rgba >> 24)};
             s.tex_coord = {v.u, v.v};
             vertices.push_back(s);
         }
@@ -732,9 +732,9 @@ int main(int argc, char** argv) {
             max_calls = std::max(max_calls, f->draw_calls);
         }
         const double med = median(ms);
-        std::printf("%-24s %7zu %6.2fms %6.2fms %6.2fms %6.0f %6d %7.0f %6.0fMB\n",
-                    screen.c_str(), ms.size(), med, percentile(ms, 0.99), percentile(ms, 1.0),
-                    median(calls), max_calls, median(quads), rss);
+        std::printf("%-24s %7zu %6.2fms %6.2fms %6.2fms %6.0f %6d %7.0f %6.0fMB\n", screen.c_str(),
+                    ms.size(), med, percentile(ms, 0.99), percentile(ms, 1.0), median(calls),
+                    max_calls, median(quads), rss);
         if (screen != "HelloWorld" && med > busiest_median) {
             busiest_median = med;
             busiest = screen;

@@ -500,8 +500,8 @@ void Monkey::breach(const std::string& what) {
     if (!result_.ok)
         return;
     result_.ok = false;
-    result_.breach = "seed " + std::to_string(options_.seed) + " event " +
-                     std::to_string(event_) + ": " + what;
+    result_.breach =
+        "seed " + std::to_string(options_.seed) + " event " + std::to_string(event_) + ": " + what;
 }
 
 void Monkey::on_trace(const std::string& line) {

@@ -16,10 +16,10 @@
 namespace velmora {
 
 struct MonkeyOptions {
-    std::uint64_t seed = 1;      // the monkey's own stream and engine::seed_random
-    std::uint64_t events = 1000; // events to send
-    double max_wait_seconds = 2.0;  // a wait lasts 0 to this many seconds of game time
-    double max_drag_seconds = 1.5;  // longest stretch of one drag between two way points
+    std::uint64_t seed = 1;        // the monkey's own stream and engine::seed_random
+    std::uint64_t events = 1000;   // events to send
+    double max_wait_seconds = 2.0; // a wait lasts 0 to this many seconds of game time
+    double max_drag_seconds = 1.5; // longest stretch of one drag between two way points
     // The longest input lock any screen takes; the dispatch staying off longer is a breach.
     double longest_lock_seconds = 1.0;
     // Where fingers land when they are not aimed at a node: the design area and a margin
@@ -42,9 +42,9 @@ struct MonkeyResult {
     bool ok = true;
     std::uint64_t events_run = 0; // events sent, the breaching one included
     std::set<std::string> screens_visited;
-    double game_seconds = 0.0;    // game time that passed during the run
-    std::string breach;           // "seed S event I: what", empty when ok
-    std::uint64_t frames = 0;     // frames run
+    double game_seconds = 0.0; // game time that passed during the run
+    std::string breach;        // "seed S event I: what", empty when ok
+    std::uint64_t frames = 0;  // frames run
     // FNV-1a of the trace lines (write reports left out: their frame depends on the writer
     // thread); equal for two runs of one seed.
     std::uint64_t trace_hash = 0;
@@ -58,7 +58,7 @@ MonkeyResult run_monkey(engine::Driver& driver, const MonkeyOptions& options);
 // (taken as a scene point, off the drawn node wherever the screen is squashed).
 struct MonkeyTarget {
     engine::Node* node = nullptr;
-    engine::Rect drawn;  // clipped to the design area
+    engine::Rect drawn; // clipped to the design area
     engine::Rect in_screen;
 };
 // The visible nodes with an area, in draw order, other than the scene and the screen.

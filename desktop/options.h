@@ -17,7 +17,7 @@ struct HostOptions {
     std::uint64_t seed = 1;     // --seed N
     std::string java_classpath; // --java-classpath DIR
     std::string tour_dir;       // --tour DIR
-    bool monkey = false;                 // --monkey SEED
+    bool monkey = false;        // --monkey SEED
     std::uint64_t monkey_seed = 1;
     std::uint64_t monkey_events = 10000; // --events N
 };

@@ -41,12 +41,10 @@ bool Dressup_playarea::init() {
     side_panel =
         velmora::add_sprite(*this, kSidePanelImage, l.at(kSidePanelParked.x, kSidePanelParked.y),
                             scale_x, scale_y * kSidePanelScaleY);
-    page_next_button =
-        velmora::add_sprite(*this, kPageNextImage,
-                            l.at(kPageNextParked.x, kPageNextParked.y), scale_x, scale_y);
-    page_back_button =
-        velmora::add_sprite(*this, kPageBackImage,
-                            l.at(kPageBackParked.x, kPageBackParked.y), scale_x, scale_y);
+    page_next_button = velmora::add_sprite(
+        *this, kPageNextImage, l.at(kPageNextParked.x, kPageNextParked.y), scale_x, scale_y);
+    page_back_button = velmora::add_sprite(
+        *this, kPageBackImage, l.at(kPageBackParked.x, kPageBackParked.y), scale_x, scale_y);
 
     for (const Category& c : kCategories) {
         velmora::Thumbs& thumbs = this->*c.thumbs;

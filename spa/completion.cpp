@@ -11,9 +11,13 @@
 using namespace velmora;
 using namespace spa;
 
-void spa_screen_playarea::settouchenable_true(float) { set_dispatch(true); }
+void spa_screen_playarea::settouchenable_true(float) {
+    set_dispatch(true);
+}
 
-void spa_screen_playarea::set_touch_enable(float) { set_dispatch(true); }
+void spa_screen_playarea::set_touch_enable(float) {
+    set_dispatch(true);
+}
 
 // A pending unlock keeps its first delay.
 void spa_screen_playarea::lock_for(float seconds) {

@@ -27,7 +27,9 @@ constexpr float kDropScaleWithin = 0.01f;
 
 } // namespace
 
-void spa_screen_playarea::stop_sounds() { engine::audio().stop_all_effects(); }
+void spa_screen_playarea::stop_sounds() {
+    engine::audio().stop_all_effects();
+}
 
 engine::Vec2 spa_screen_playarea::park_of(const SpaTool& tool) const {
     return tool.park_in_window_units ? tool.park : at(tool.park.x, tool.park.y);
@@ -71,16 +73,36 @@ void spa_screen_playarea::touch_moved(engine::Touch& touch) {
         engine::Sprite* in_hand = this->*tool.in_hand;
         in_hand->set_position(point_in(*in_hand->parent(), p));
         switch (tool.kind) {
-        case Kind::cream: drag_cream(tool); break;
-        case Kind::shower: drag_shower(tool); break;
-        case Kind::shower_3: drag_shower_3(tool); break;
-        case Kind::towel: drag_towel(tool); break;
-        case Kind::cucumber: drag_cucumber(tool); break;
-        case Kind::remover: drag_remover(tool); break;
-        case Kind::tweezer: drag_tweezer(tool); break;
-        case Kind::dark_circles: drag_dark_circle_remover(tool); break;
-        case Kind::lotion: drag_lotion(tool); break;
-        case Kind::steamer: drag_steamer(tool); break;
+        case Kind::cream:
+            drag_cream(tool);
+            break;
+        case Kind::shower:
+            drag_shower(tool);
+            break;
+        case Kind::shower_3:
+            drag_shower_3(tool);
+            break;
+        case Kind::towel:
+            drag_towel(tool);
+            break;
+        case Kind::cucumber:
+            drag_cucumber(tool);
+            break;
+        case Kind::remover:
+            drag_remover(tool);
+            break;
+        case Kind::tweezer:
+            drag_tweezer(tool);
+            break;
+        case Kind::dark_circles:
+            drag_dark_circle_remover(tool);
+            break;
+        case Kind::lotion:
+            drag_lotion(tool);
+            break;
+        case Kind::steamer:
+            drag_steamer(tool);
+            break;
         }
     }
 }
@@ -274,7 +296,9 @@ void spa_screen_playarea::drag_dark_circle_remover(const SpaTool& tool) {
 }
 
 // The lotion only shines: its timer finishes it.
-void spa_screen_playarea::drag_lotion(const SpaTool& tool) { place_followers(tool); }
+void spa_screen_playarea::drag_lotion(const SpaTool& tool) {
+    place_followers(tool);
+}
 
 // The steam needs no contact: every move restarts the ten delayed growths.
 void spa_screen_playarea::drag_steamer(const SpaTool& tool) {
@@ -283,8 +307,8 @@ void spa_screen_playarea::drag_steamer(const SpaTool& tool) {
     float full = (scale_x + scale_y) / 2.0f;
     for (int n = 1; n <= 10; ++n)
         water_drops[n]
-            ->run_action(engine::sequence(engine::delay(kSteamDelays[n - 1]),
-                                          engine::scale_to(0.2f, full)))
+            ->run_action(
+                engine::sequence(engine::delay(kSteamDelays[n - 1]), engine::scale_to(0.2f, full)))
             ->set_tag(kSteamGrowthTag);
     if (!all_drops_at(1.0f))
         return;

@@ -79,16 +79,25 @@ void spa_screen_playarea::touch_ended(engine::Touch& touch) {
 
 bool spa_screen_playarea::release_done(const SpaTool& tool) const {
     switch (tool.release.done) {
-    case DoneWhen::mask_full: return (this->*tool.target)->opacity() == 255;
-    case DoneWhen::mask_clear: return (this->*tool.target)->opacity() == 0;
-    case DoneWhen::drops_full: return all_drops_at(1.0f);
-    case DoneWhen::drops_dry: return all_drops_at(0.0f);
-    case DoneWhen::pimples_gone: return all_targets_at(pimples, 6, 0.0f);
-    case DoneWhen::dots_gone: return all_targets_at(pimple_dots, 6, 0.0f);
-    case DoneWhen::brow_hairs_gone: return all_brow_hairs_gone();
-    case DoneWhen::dark_circles_gone: return both_dark_circles_gone();
+    case DoneWhen::mask_full:
+        return (this->*tool.target)->opacity() == 255;
+    case DoneWhen::mask_clear:
+        return (this->*tool.target)->opacity() == 0;
+    case DoneWhen::drops_full:
+        return all_drops_at(1.0f);
+    case DoneWhen::drops_dry:
+        return all_drops_at(0.0f);
+    case DoneWhen::pimples_gone:
+        return all_targets_at(pimples, 6, 0.0f);
+    case DoneWhen::dots_gone:
+        return all_targets_at(pimple_dots, 6, 0.0f);
+    case DoneWhen::brow_hairs_gone:
+        return all_brow_hairs_gone();
+    case DoneWhen::dark_circles_gone:
+        return both_dark_circles_gone();
     case DoneWhen::on_the_eye:
-    case DoneWhen::by_timer: return false;
+    case DoneWhen::by_timer:
+        return false;
     }
     return false;
 }
@@ -110,8 +119,8 @@ void spa_screen_playarea::release(const SpaTool& tool) {
         stop_sounds();
     put_away(tool);
     if (tool.tip && r.tip_lift != 0)
-        (this->*tool.tip)->set_position((this->*tool.in_hand)->position() -
-                                        engine::Vec2{0, r.tip_lift});
+        (this->*tool.tip)
+            ->set_position((this->*tool.in_hand)->position() - engine::Vec2{0, r.tip_lift});
     // The lotion is finished by its timer, wherever it is: a release puts it away, praises it
     // and locks, and leaves it in hand for the timer.
     if (r.done == DoneWhen::by_timer) {

@@ -10,7 +10,9 @@
 using namespace velmora;
 using namespace spa;
 
-spa_screen_playarea::spa_screen_playarea() { loop_sound_flag = 1; }
+spa_screen_playarea::spa_screen_playarea() {
+    loop_sound_flag = 1;
+}
 
 spa_screen_playarea::~spa_screen_playarea() {
     // The panel dies with this screen: leave no dangling pointer in the shared global.
@@ -114,6 +116,6 @@ void spa_screen_playarea::add_video_button() {
                           at(700999.430603f, 948.25061f), m, 100, 1);
     video_button = b.item;
     video_menu = b.menu;
-    video_button->run_action(pulse_forever(engine::scale_to(0.8f, 0.9f),
-                                           engine::scale_to(0.8f, 1.0f)));
+    video_button->run_action(
+        pulse_forever(engine::scale_to(0.8f, 0.9f), engine::scale_to(0.8f, 1.0f)));
 }

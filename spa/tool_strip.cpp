@@ -34,7 +34,9 @@ void spa_screen_playarea::put_back_on_tray(const SpaTool& tool) {
     (this->*tool.tray_item)->set_position(tray_position(tool));
 }
 
-void spa_screen_playarea::strip_slide() { slide_strip_by(1); }
+void spa_screen_playarea::strip_slide() {
+    slide_strip_by(1);
+}
 
 // tool_panel_page follows every slide, so it always names the page shown (or slid to), and
 // the page buttons stand as a turn by hand leaves them.
@@ -58,8 +60,9 @@ void spa_screen_playarea::show_due_tool() {
 
 // Where the page buttons stand after a turn by hand to `page`.
 void spa_screen_playarea::place_page_buttons(int page) {
-    panel_back_button->set_position(page == 0 ? at(kBackButtonOnFirstPage.x, kBackButtonOnFirstPage.y)
-                                              : at(kBackButtonAfterNext.x, kBackButtonAfterNext.y));
+    panel_back_button->set_position(page == 0
+                                        ? at(kBackButtonOnFirstPage.x, kBackButtonOnFirstPage.y)
+                                        : at(kBackButtonAfterNext.x, kBackButtonAfterNext.y));
     panel_next_button->set_position(page == kLastStripPage
                                         ? at(kNextButtonOnLastPage.x, kNextButtonOnLastPage.y)
                                         : at(kNextButtonAfterBack.x, kNextButtonAfterBack.y));
@@ -87,10 +90,8 @@ struct PagePulse {
     SpriteRef tray_item;
 };
 constexpr PagePulse kPagePulses[] = {
-    {1, 4, &Screen::tray_cream_2},
-    {2, 7, &Screen::tray_cucumber_1},
-    {2, 8, &Screen::tray_cucumber_2},
-    {3, 11, &Screen::tray_pimple_remover},
+    {1, 4, &Screen::tray_cream_2},           {2, 7, &Screen::tray_cucumber_1},
+    {2, 8, &Screen::tray_cucumber_2},        {3, 11, &Screen::tray_pimple_remover},
     {4, 14, &Screen::tray_eye_dark_remover},
 };
 

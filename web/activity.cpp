@@ -13,7 +13,7 @@ namespace {
 
 EM_JS(int, activity_has, (const char* method), {
     const activity = Module.activity;
-    return activity && typeof activity[UTF8ToString(method)] === 'function' ? 1 : 0;
+    return activity && typeof activity[UTF8ToString(method)] == = 'function' ? 1 : 0;
 });
 
 // Java's long arrives as a number (a score fits in 53 bits).

@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +51,7 @@ WebHost host;
 
 EM_JS(char*, page_script, (), {
     const text = Module.velmoraScript;
-    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
+    return typeof text == = 'string' ? stringToNewUTF8(text) : 0;
 });
 
 EM_JS(void, page_event, (const char* name, const char* detail), {

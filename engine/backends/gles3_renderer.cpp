@@ -308,10 +308,9 @@ GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // An image without pixels (an empty label) becomes one transparent texel.
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
-    bool whole = !image.empty() &&
-                 image.rgba.size() >= std::size_t(image.width) * image.height * 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, whole ? image.width : 1, whole ? image.height : 1,
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, whole ? image.rgba.data() : kClear);
+    bool whole = !image.empty() && image.rgba.size() >= std::size_t(image.width) * image.height * 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, whole ? image.width : 1, whole ? image.height : 1, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, whole ? image.rgba.data() : kClear);
     return name;
 }
 

@@ -15,7 +15,7 @@ bool save_screenshot(Renderer& renderer, const std::string& path) {
         return false;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                        &std::fclose);
+                                                         &std::fclose);
     bool ok = file && std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
     ok = file && std::fclose(file.release()) == 0 && ok;
     if (!ok)

@@ -189,20 +189,35 @@ void Sdl2Platform::poll(std::vector<PlatformEvent>& out) {
 void Sdl2Platform::translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: mouse_button(e.button, out); break;
-    case SDL_MOUSEMOTION: mouse_motion(e.motion, out); break;
+    case SDL_MOUSEBUTTONUP:
+        mouse_button(e.button, out);
+        break;
+    case SDL_MOUSEMOTION:
+        mouse_motion(e.motion, out);
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: finger(e.tfinger, out); break;
+    case SDL_FINGERUP:
+        finger(e.tfinger, out);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: key(e.key, out); break;
-    case SDL_WINDOWEVENT: window_event(e.window, out); break;
-    case SDL_APP_DIDENTERBACKGROUND: lifecycle(true, out); break;
-    case SDL_APP_WILLENTERFOREGROUND: lifecycle(false, out); break;
+    case SDL_KEYUP:
+        key(e.key, out);
+        break;
+    case SDL_WINDOWEVENT:
+        window_event(e.window, out);
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        lifecycle(true, out);
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+        lifecycle(false, out);
+        break;
     case SDL_QUIT:
         push_quit(out);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -288,12 +303,17 @@ void Sdl2Platform::key(const SDL_KeyboardEvent& k, std::vector<PlatformEvent>& o
 
 void Sdl2Platform::window_event(const SDL_WindowEvent& w, std::vector<PlatformEvent>& out) {
     switch (w.event) {
-    case SDL_WINDOWEVENT_MINIMIZED: lifecycle(true, out); break;
-    case SDL_WINDOWEVENT_RESTORED: lifecycle(false, out); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        lifecycle(true, out);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        lifecycle(false, out);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         push_quit(out);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -316,6 +336,8 @@ void Sdl2Platform::lifecycle(bool background, std::vector<PlatformEvent>& out) {
 
 } // namespace
 
-std::unique_ptr<Platform> make_sdl2_platform() { return std::make_unique<Sdl2Platform>(); }
+std::unique_ptr<Platform> make_sdl2_platform() {
+    return std::make_unique<Sdl2Platform>();
+}
 
 } // namespace engine

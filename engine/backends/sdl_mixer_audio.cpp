@@ -211,6 +211,8 @@ void SdlMixerAudio::preload_effect(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<Audio> make_sdl_mixer_audio() { return std::make_unique<SdlMixerAudio>(); }
+std::unique_ptr<Audio> make_sdl_mixer_audio() {
+    return std::make_unique<SdlMixerAudio>();
+}
 
 } // namespace engine

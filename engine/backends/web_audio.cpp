@@ -17,7 +17,7 @@ EM_JS(void, wa_init, (), {
         return;
     const Ctx = window.AudioContext || window.webkitAudioContext;
     const ctx = Ctx ? new Ctx() : null;
-    const wa = { ctx: ctx, buffers: new Map(), effects: new Map(), music: null };
+    const wa = {ctx : ctx, buffers : new Map(), effects : new Map(), music : null};
     Module.webAudio = wa;
     if (!ctx)
         return;
@@ -26,33 +26,36 @@ EM_JS(void, wa_init, (), {
     wa.musicGain.connect(ctx.destination);
     wa.effectsGain.connect(ctx.destination);
     // Audio is allowed from the first gesture on.
-    const unlock = () => {
-        if (ctx.state !== 'running')
+    const unlock = () = > {
+        if (ctx.state != = 'running')
             ctx.resume();
     };
-    for (const type of ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'])
-        window.addEventListener(type, unlock, { capture: true, passive: true });
-    wa.buffer = (path) => {
+    for (const type of['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'])
+        window.addEventListener(type, unlock, {capture : true, passive : true});
+    wa.buffer = (path) = > {
         let entry = wa.buffers.get(path);
         if (!entry) {
             const bytes = FS.readFile(path);
-            entry = ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset,
-                                                           bytes.byteOffset + bytes.length))
-                .catch(() => null);
+            entry = ctx.decodeAudioData(
+                           bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+                        .catch(() = > null);
             wa.buffers.set(path, entry);
         }
         return entry;
     };
-    wa.start = (path, loop, gain, offset, done) => {
-        const playing = { source: null, stopped: false, startedAt: 0, offset: offset };
-        wa.buffer(path).then((buffer) => {
+    wa.start = (path, loop, gain, offset, done) = > {
+        const playing = {source : null, stopped : false, startedAt : 0, offset : offset};
+        wa.buffer(path).then((buffer) = > {
             if (!buffer || playing.stopped)
                 return;
             const source = ctx.createBufferSource();
             source.buffer = buffer;
             source.loop = loop;
             source.connect(gain);
-            source.onended = () => { if (!loop) done(); };
+            source.onended = () = > {
+                if (!loop)
+                    done();
+            };
             playing.startedAt = ctx.currentTime;
             playing.duration = buffer.duration;
             source.start(0, offset % buffer.duration);
@@ -60,12 +63,15 @@ EM_JS(void, wa_init, (), {
         });
         return playing;
     };
-    wa.stop = (playing) => {
+    wa.stop = (playing) = > {
         if (!playing)
             return;
         playing.stopped = true;
         if (playing.source) {
-            try { playing.source.stop(); } catch (e) {}
+            try {
+                playing.source.stop();
+            } catch (e) {
+            }
         }
     };
 });
@@ -76,8 +82,11 @@ EM_JS(void, wa_play_music, (const char* path, int loop, double offset), {
         return;
     wa.stop(wa.music && wa.music.playing);
     const p = UTF8ToString(path);
-    wa.music = { path: p, loop: !!loop,
-                 playing: wa.start(p, !!loop, wa.musicGain, offset, () => {}) };
+    wa.music = {
+        path : p,
+        loop : !!loop,
+        playing : wa.start(p, !!loop, wa.musicGain, offset, () = > {})
+    };
 });
 
 EM_JS(void, wa_stop_music, (), {
@@ -103,15 +112,15 @@ EM_JS(void, wa_resume_music, (), {
     const m = wa.music;
     if (!m || !m.playing || !m.playing.stopped)
         return;
-    m.playing = wa.start(m.path, m.loop, wa.musicGain, m.offset || 0, () => {});
+    m.playing = wa.start(m.path, m.loop, wa.musicGain, m.offset || 0, () = > {});
 });
 
 EM_JS(void, wa_play_effect, (unsigned id, const char* path, int loop), {
     const wa = Module.webAudio;
     if (!wa.ctx)
         return;
-    wa.effects.set(id, wa.start(UTF8ToString(path), !!loop, wa.effectsGain, 0,
-                                () => wa.effects.delete(id)));
+    wa.effects.set(
+        id, wa.start(UTF8ToString(path), !!loop, wa.effectsGain, 0, () = > wa.effects.delete(id)));
 });
 
 EM_JS(void, wa_stop_effect, (unsigned id), {
@@ -202,6 +211,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Audio> make_web_audio() { return std::make_unique<WebAudio>(); }
+std::unique_ptr<Audio> make_web_audio() {
+    return std::make_unique<WebAudio>();
+}
 
 } // namespace engine

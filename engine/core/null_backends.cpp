@@ -136,6 +136,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> make_null_platform() { return std::make_unique<NullPlatform>(); }
+std::unique_ptr<Platform> make_null_platform() {
+    return std::make_unique<NullPlatform>();
+}
 
 } // namespace engine

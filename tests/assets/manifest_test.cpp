@@ -55,11 +55,13 @@ std::vector<Entry> read_manifest() {
     return out;
 }
 
-std::vector<Entry> of_kind(const std::vector<Entry>& all, std::initializer_list<const char*> kinds) {
+std::vector<Entry> of_kind(const std::vector<Entry>& all,
+                           std::initializer_list<const char*> kinds) {
     std::vector<Entry> out;
     for (const auto& e : all)
         for (const char* k : kinds)
-            if (e.kind == k) out.push_back(e);
+            if (e.kind == k)
+                out.push_back(e);
     return out;
 }
 
@@ -75,7 +77,8 @@ protected:
     static const std::vector<Entry>& manifest() { return *manifest_; }
     static std::set<std::string> names() {
         std::set<std::string> s;
-        for (const auto& e : manifest()) s.insert(e.name);
+        for (const auto& e : manifest())
+            s.insert(e.name);
         return s;
     }
 
@@ -101,20 +104,38 @@ TEST_F(Assets, ManifestListsEveryFileOnceAndEachIsWritten) {
 TEST_F(Assets, NamesAreSpelledAsTheGameSpellsThem) {
     const auto all = names();
     // odd spellings the screens rely on, letter for letter
-    for (const char* name : {"Hair-1_Left-Eye-Brow'.png", "Hair-1_Right-Wyw-Brow.png", "hair-3_Left-Eye-Brow.png",
-                             "Pimple-Dots'.png", "LEft Cuce Use.png", "Face Mask Cream .png", "Towle penal.png",
-                             "Stemer.png", "Shoe_Buttoon.png", "Left Eye Balla.png", "multicolor_shine_star copy.plist",
-                             "1471709227_Star Red.png", "Penal.png", "Bottom-Penall.png", "fonts/Marker Felt.ttf",
-                             "camera_Click.wav", "Halloween.mp3", "nice1.mp3", "Perfect.mp3", "IPhone_6S_Rose_Gold.png"})
+    for (const char* name : {"Hair-1_Left-Eye-Brow'.png",
+                             "Hair-1_Right-Wyw-Brow.png",
+                             "hair-3_Left-Eye-Brow.png",
+                             "Pimple-Dots'.png",
+                             "LEft Cuce Use.png",
+                             "Face Mask Cream .png",
+                             "Towle penal.png",
+                             "Stemer.png",
+                             "Shoe_Buttoon.png",
+                             "Left Eye Balla.png",
+                             "multicolor_shine_star copy.plist",
+                             "1471709227_Star Red.png",
+                             "Penal.png",
+                             "Bottom-Penall.png",
+                             "fonts/Marker Felt.ttf",
+                             "camera_Click.wav",
+                             "Halloween.mp3",
+                             "nice1.mp3",
+                             "Perfect.mp3",
+                             "IPhone_6S_Rose_Gold.png"})
         EXPECT_TRUE(all.count(name)) << name;
     // every item format, items 1 to 10
     for (const char* format :
-         {"Hair %d_Penal.png", "Hair-%d_Use.png", "makeupHair %d_Use.png", "Lence %d_Penal.png", "Lence %d_Use.png",
-          "Eye Lash %d_Penal.png", "Eye Lash %d_Use.png", "Eye Shadow %d_Penal.png", "Eye Shadow %d_Use.png",
-          "Lip %d_Penal.png", "Lips %d_Use.png", "Blusher %d_Penal.png", "Blusher %d_Use.png", "Earing %d_Penal.png",
-          "Earing %d_Use.png", "Earing-%d_Use.png", "neckless_panel_%d.png", "Neckless %d_Use.png",
-          "Neckless-%d_Use.png", "Dress %d_Penal.png", "Dress %d_Use.png", "Braclate %d_Penal.png",
-          "Braclate %d_Use.png", "Shoe_panel_%d.png", "Shoe %d_use.png"})
+         {"Hair %d_Penal.png",     "Hair-%d_Use.png",         "makeupHair %d_Use.png",
+          "Lence %d_Penal.png",    "Lence %d_Use.png",        "Eye Lash %d_Penal.png",
+          "Eye Lash %d_Use.png",   "Eye Shadow %d_Penal.png", "Eye Shadow %d_Use.png",
+          "Lip %d_Penal.png",      "Lips %d_Use.png",         "Blusher %d_Penal.png",
+          "Blusher %d_Use.png",    "Earing %d_Penal.png",     "Earing %d_Use.png",
+          "Earing-%d_Use.png",     "neckless_panel_%d.png",   "Neckless %d_Use.png",
+          "Neckless-%d_Use.png",   "Dress %d_Penal.png",      "Dress %d_Use.png",
+          "Braclate %d_Penal.png", "Braclate %d_Use.png",     "Shoe_panel_%d.png",
+          "Shoe %d_use.png"})
         for (int n = 1; n <= 10; ++n) {
             char buf[64];
             std::snprintf(buf, sizeof buf, format, n);
@@ -135,7 +156,8 @@ TEST_F(Assets, ImagesDecodeWithAlphaAtTheListedSize) {
         EXPECT_EQ(h, e.height) << e.name;
         EXPECT_EQ(comp, 4) << e.name << " has no alpha channel";
         long opaque = 0;
-        for (long i = 0; i < long(w) * h; ++i) opaque += px[i * 4 + 3] > 0;
+        for (long i = 0; i < long(w) * h; ++i)
+            opaque += px[i * 4 + 3] > 0;
         EXPECT_GT(opaque, 0) << e.name << " is fully transparent";
         stbi_image_free(px);
     }
@@ -147,7 +169,8 @@ TEST_F(Assets, ItemsOfOneCategoryShareOneCanvas) {
     for (const auto& e : of_kind(manifest(), {"image"})) {
         std::string key = e.name;
         auto digit = key.find_first_of("0123456789");
-        if (digit == std::string::npos || key.find("Background") != std::string::npos) continue;
+        if (digit == std::string::npos || key.find("Background") != std::string::npos)
+            continue;
         auto end = key.find_first_not_of("0123456789", digit);
         key.replace(digit, end - digit, "#");
         auto [it, fresh] = first.emplace(key, std::pair{e.width, e.height});
@@ -277,7 +300,8 @@ TEST_F(Audio, EverySoundDecodesToSomethingAudible) {
         ASSERT_GT(c->alen, 0u) << e.name;
         const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
         int peak = 0;
-        for (Uint32 i = 0; i < c->alen / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+        for (Uint32 i = 0; i < c->alen / 2; ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
         EXPECT_GT(peak, 3000) << e.name << " is silent";
         double seconds = c->alen / (44100.0 * 2 * 2);
         if (e.kind == "music") {
@@ -302,7 +326,8 @@ Decoded decode(const std::string& name) {
     Decoded d;
     Mix_Chunk* c = Mix_LoadWAV((kAssets / name).string().c_str());
     EXPECT_NE(c, nullptr) << name << ": " << Mix_GetError();
-    if (!c) return d;
+    if (!c)
+        return d;
     const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
     d.samples.assign(s, s + c->alen / 2);
     Mix_FreeChunk(c);
@@ -311,8 +336,10 @@ Decoded decode(const std::string& name) {
     for (std::size_t i = 0; i < d.samples.size(); ++i) {
         d.peak = std::max(d.peak, std::abs(int(d.samples[i])));
         sum += double(d.samples[i]) * d.samples[i];
-        if (i >= window) sum -= double(d.samples[i - window]) * d.samples[i - window];
-        if (i + 1 >= window) best = std::max(best, sum);
+        if (i >= window)
+            sum -= double(d.samples[i - window]) * d.samples[i - window];
+        if (i + 1 >= window)
+            best = std::max(best, sum);
     }
     d.loudness_db = 20 * std::log10(std::sqrt(best / double(window)) / 32768.0 + 1e-9);
     d.seconds = double(d.samples.size()) / (44100.0 * 2);
@@ -336,12 +363,14 @@ std::vector<std::pair<std::string, std::vector<Start>>> loudest_moments() {
     std::vector<std::pair<std::string, std::vector<Start>>> out;
     for (const char* earlier : kPraiseWords)
         for (const char* word : kPraiseWords)
-            out.push_back({std::string("an item applied 0.7 s after another, ") + earlier + " then " + word,
-                           {{earlier, 0}, {"texture_change.mp3", 0.7}, {word, 0.7}}});
+            out.push_back(
+                {std::string("an item applied 0.7 s after another, ") + earlier + " then " + word,
+                 {{earlier, 0}, {"texture_change.mp3", 0.7}, {word, 0.7}}});
     for (const char* word : kSpaWords)
-        out.push_back({std::string("a spa tool finished: ") + word, {{word, 0}, {"Particle_sound.mp3", 0}}});
-    for (const char* one : {"level_viewtap.mp3", "play_btn.mp3", "well_done.mp3", "tap_sound.mp3", "click.mp3",
-                            "camera_Click.wav"})
+        out.push_back(
+            {std::string("a spa tool finished: ") + word, {{word, 0}, {"Particle_sound.mp3", 0}}});
+    for (const char* one : {"level_viewtap.mp3", "play_btn.mp3", "well_done.mp3", "tap_sound.mp3",
+                            "click.mp3", "camera_Click.wav"})
         out.push_back({one, {{one, 0}}});
     return out;
 }
@@ -359,8 +388,10 @@ TEST_F(Audio, TheLoudestMomentsLeaveHeadroomOverTheMusic) {
         for (const Start& s : starts) {
             const Decoded& d = sound(s.sound);
             const std::size_t offset = std::size_t(s.at * 44100) * 2;
-            if (mix.size() < offset + d.samples.size()) mix.resize(offset + d.samples.size(), 0);
-            for (std::size_t i = 0; i < d.samples.size(); ++i) mix[offset + i] += d.samples[i];
+            if (mix.size() < offset + d.samples.size())
+                mix.resize(offset + d.samples.size(), 0);
+            for (std::size_t i = 0; i < d.samples.size(); ++i)
+                mix[offset + i] += d.samples[i];
         }
         int clipped = 0, peak = 0;
         for (int v : mix) {
@@ -396,7 +427,8 @@ TEST_F(Audio, EffectsAndWordsAreMatchedInLoudnessAboveTheMusic) {
         lo = std::min(lo, db);
         hi = std::max(hi, db);
     }
-    for (const auto& [name, db] : loud) EXPECT_NEAR(db, (lo + hi) / 2, 2.5) << name;
+    for (const auto& [name, db] : loud)
+        EXPECT_NEAR(db, (lo + hi) / 2, 2.5) << name;
     const double music = decode("Halloween.mp3").loudness_db + 20 * std::log10(kMusicVolume);
     EXPECT_LT(music, lo) << "the music, at its volume, is under the effects";
     EXPECT_GT(music, lo - 8) << "and not lost under them";
@@ -404,20 +436,61 @@ TEST_F(Audio, EffectsAndWordsAreMatchedInLoudnessAboveTheMusic) {
 }
 
 TEST_F(Assets, ParticlePlistsParseWithEveryKeyAndALocalTexture) {
-    static const char* keys[] = {
-        "maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed", "speedVariance", "gravityx",
-        "gravityy", "radialAcceleration", "radialAccelVariance", "tangentialAcceleration", "tangentialAccelVariance",
-        "particleLifespan", "particleLifespanVariance", "startParticleSize", "startParticleSizeVariance",
-        "finishParticleSize", "finishParticleSizeVariance", "startColorRed", "startColorGreen", "startColorBlue",
-        "startColorAlpha", "startColorVarianceRed", "startColorVarianceGreen", "startColorVarianceBlue",
-        "startColorVarianceAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha",
-        "finishColorVarianceRed", "finishColorVarianceGreen", "finishColorVarianceBlue", "finishColorVarianceAlpha",
-        "rotationStart", "rotationStartVariance", "rotationEnd", "rotationEndVariance", "sourcePositionx",
-        "sourcePositiony", "sourcePositionVariancex", "sourcePositionVariancey", "maxRadius", "maxRadiusVariance",
-        "minRadius", "minRadiusVariance", "rotatePerSecond", "rotatePerSecondVariance", "blendFuncSource",
-        "blendFuncDestination", "textureFileName"};
+    static const char* keys[] = {"maxParticles",
+                                 "duration",
+                                 "emitterType",
+                                 "angle",
+                                 "angleVariance",
+                                 "speed",
+                                 "speedVariance",
+                                 "gravityx",
+                                 "gravityy",
+                                 "radialAcceleration",
+                                 "radialAccelVariance",
+                                 "tangentialAcceleration",
+                                 "tangentialAccelVariance",
+                                 "particleLifespan",
+                                 "particleLifespanVariance",
+                                 "startParticleSize",
+                                 "startParticleSizeVariance",
+                                 "finishParticleSize",
+                                 "finishParticleSizeVariance",
+                                 "startColorRed",
+                                 "startColorGreen",
+                                 "startColorBlue",
+                                 "startColorAlpha",
+                                 "startColorVarianceRed",
+                                 "startColorVarianceGreen",
+                                 "startColorVarianceBlue",
+                                 "startColorVarianceAlpha",
+                                 "finishColorRed",
+                                 "finishColorGreen",
+                                 "finishColorBlue",
+                                 "finishColorAlpha",
+                                 "finishColorVarianceRed",
+                                 "finishColorVarianceGreen",
+                                 "finishColorVarianceBlue",
+                                 "finishColorVarianceAlpha",
+                                 "rotationStart",
+                                 "rotationStartVariance",
+                                 "rotationEnd",
+                                 "rotationEndVariance",
+                                 "sourcePositionx",
+                                 "sourcePositiony",
+                                 "sourcePositionVariancex",
+                                 "sourcePositionVariancey",
+                                 "maxRadius",
+                                 "maxRadiusVariance",
+                                 "minRadius",
+                                 "minRadiusVariance",
+                                 "rotatePerSecond",
+                                 "rotatePerSecondVariance",
+                                 "blendFuncSource",
+                                 "blendFuncDestination",
+                                 "textureFileName"};
     // sprays, steam and the lotion's shine run until the screen removes them
-    const std::set<std::string> endless = {"shower_particle.plist", "steam.plist", "multicolor_shine_star copy.plist"};
+    const std::set<std::string> endless = {"shower_particle.plist", "steam.plist",
+                                           "multicolor_shine_star copy.plist"};
     const auto all = names();
     auto plists = of_kind(manifest(), {"plist"});
     ASSERT_EQ(plists.size(), 10u);
@@ -426,13 +499,15 @@ TEST_F(Assets, ParticlePlistsParseWithEveryKeyAndALocalTexture) {
         auto root = engine::load_plist((kAssets / e.name).string(), &error);
         ASSERT_TRUE(root) << e.name << ": " << error;
         ASSERT_EQ(root->type, engine::PlistValue::Type::dict) << e.name;
-        for (const char* k : keys) EXPECT_NE(root->find(k), nullptr) << e.name << " lacks " << k;
+        for (const char* k : keys)
+            EXPECT_NE(root->find(k), nullptr) << e.name << " lacks " << k;
         EXPECT_EQ(root->find("emitterType")->type, engine::PlistValue::Type::integer) << e.name;
         std::string texture = root->string_or("textureFileName", "");
         EXPECT_EQ(texture.find('/'), std::string::npos) << e.name;
         EXPECT_TRUE(all.count(texture)) << e.name << " uses missing texture " << texture;
         EXPECT_LE(root->number_or("maxParticles", 1e9), 150) << e.name;
-        double duration = root->number_or("duration", 0), life = root->number_or("particleLifespan", 0);
+        double duration = root->number_or("duration", 0),
+               life = root->number_or("particleLifespan", 0);
         if (endless.count(e.name))
             EXPECT_EQ(duration, -1) << e.name;
         else
@@ -450,14 +525,17 @@ TEST_F(Assets, FontOpensAndCarriesItsLicence) {
     EXPECT_GT(w, 200);
     TTF_CloseFont(f);
     TTF_Quit();
-    EXPECT_NE(slurp(kAssets / "fonts/LICENSE-OFL.txt").find("SIL Open Font License"), std::string::npos);
+    EXPECT_NE(slurp(kAssets / "fonts/LICENSE-OFL.txt").find("SIL Open Font License"),
+              std::string::npos);
 }
 
 int run_generator(const fs::path& out, const std::string& only) {
     std::string o = out.string();
     const char* argv[] = {ASSETGEN_PATH, o.c_str(), "--only", only.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, ASSETGEN_PATH, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+    if (posix_spawn(&pid, ASSETGEN_PATH, nullptr, nullptr, const_cast<char* const*>(argv),
+                    environ) != 0)
+        return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -465,10 +543,12 @@ int run_generator(const fs::path& out, const std::string& only) {
 
 TEST(Generator, WritesTheSameBytesOnEveryRun) {
     // one of each kind of output, including a spoken word and the long tune
-    const std::vector<std::string> subset = {"Hair-8_Use.png", "makeup_Character.png", "pretty.mp3", "Halloween.mp3",
-                                             "shower.mp3", "camera_Click.wav", "steam.plist", "fonts/Marker Felt.ttf"};
+    const std::vector<std::string> subset = {
+        "Hair-8_Use.png", "makeup_Character.png", "pretty.mp3",  "Halloween.mp3",
+        "shower.mp3",     "camera_Click.wav",     "steam.plist", "fonts/Marker Felt.ttf"};
     std::string only;
-    for (const auto& n : subset) only += (only.empty() ? "" : ",") + n;
+    for (const auto& n : subset)
+        only += (only.empty() ? "" : ",") + n;
     const velmora::test::TempFolder folder_a("assetgen_a"), folder_b("assetgen_b");
     const fs::path a = folder_a.path(), b = folder_b.path();
     ASSERT_EQ(run_generator(a, only), 0);

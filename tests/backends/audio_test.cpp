@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,7 +174,7 @@ TEST_F(MixerAudioTest, MissingFileLogsOnceAndIsSilent) {
     audio_->play_music(path("no_tune.mp3"), true);
     audio_->play_music(path("no_tune.mp3"), true);
     EXPECT_EQ(log_, (std::vector<std::string>{"missing asset: nothing.mp3",
-                                               "missing asset: no_tune.mp3"}));
+                                              "missing asset: no_tune.mp3"}));
 }
 
 TEST(MixerAudioWithoutDevice, LogsOnceAndEveryCallIsHarmless) {

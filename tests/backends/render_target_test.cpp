@@ -44,8 +44,8 @@ protected:
 
 // The picture's pixel under a design point, the picture being w x h over the design area.
 Rgba in_picture(const engine::Image& image, float x, float y) {
-    std::uint32_t p = image.pixel(int(x * image.width / 768.0f),
-                                  int((1024.0f - y) * image.height / 1024.0f));
+    std::uint32_t p =
+        image.pixel(int(x * image.width / 768.0f), int((1024.0f - y) * image.height / 1024.0f));
     return {int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
 }
 

@@ -74,8 +74,7 @@ bool write_tone_wav(const std::string& path, double seconds, double hz) {
     h.insert(h.end(), {'d', 'a', 't', 'a'});
     u32(h, data_bytes);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    return write_bytes(h.data(), h.size(), f.get()) &&
-           write_bytes(pcm.data(), data_bytes, f.get());
+    return write_bytes(h.data(), h.size(), f.get()) && write_bytes(pcm.data(), data_bytes, f.get());
 }
 
 } // namespace velmora::test

@@ -259,9 +259,9 @@ TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
         std::copy_n(&c.rgba[std::size_t(y) * 12 * 4], 12 * 4,
                     &other.rgba[(std::size_t(2 + y) * 80 + 2) * 4]);
     write_png("other.png", other);
-    velmora::test::write_text(assets_.file("atlas.txt"),
-                              std::string(kTable) + "other.png\tother.png\t0\t0\t80\t30\n"
-                                                    "c.png\tother.png\t2\t2\t12\t12\n");
+    velmora::test::write_text(assets_.file("atlas.txt"), std::string(kTable) +
+                                                             "other.png\tother.png\t0\t0\t80\t30\n"
+                                                             "c.png\tother.png\t2\t2\t12\t12\n");
     cache().set_shared_slot_bytes(0); // every page shares
     auto b = cache().get("b.png");
     // The shared texture is made with the table; the page goes into it.
@@ -295,9 +295,9 @@ TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
                                &other.rgba[std::size_t(y + 1) * 80 * 4],
                                &renderer.uploads[0].rgba[std::size_t(y) * 80 * 4]))
             << "row " << y;
-    EXPECT_EQ(std::count(renderer.destroyed_textures.begin(), renderer.destroyed_textures.end(),
-                         shared),
-              0);
+    EXPECT_EQ(
+        std::count(renderer.destroyed_textures.begin(), renderer.destroyed_textures.end(), shared),
+        0);
 }
 
 TEST_F(AtlasTest, PrefetchDoesNothingWithoutPixelsOrForNamesOffThePages) {
@@ -385,7 +385,8 @@ TEST_F(AtlasTest, TrimmedPictureKeepsItsSizeAndDrawsOnlyItsStoredPart) {
     use_renderer(true);
     // "t.png" is 20 x 10; only its part (8, 2, 6, 4) is stored, at (40, 20) on the page.
     velmora::test::write_text(assets_.file("atlas.txt"),
-                              std::string(kTable) + "t.png\tpage.png\t40\t20\t6\t4\t8\t2\t20\t10\n");
+                              std::string(kTable) +
+                                  "t.png\tpage.png\t40\t20\t6\t4\t8\t2\t20\t10\n");
     struct Case {
         const char* what;
         bool flip_x, flip_y;
@@ -396,8 +397,7 @@ TEST_F(AtlasTest, TrimmedPictureKeepsItsSizeAndDrawsOnlyItsStoredPart) {
                           {"mirrored", true, false, 1, {96, 99, 6, 4}},
                           {"upside down", false, true, 1, {98, 97, 6, 4}},
                           {"scaled twice", false, false, 2, {96, 98, 12, 8}}};
-    const float u0 = 40.0f / kPageW, u1 = 46.0f / kPageW, v0 = 20.0f / kPageH,
-                v1 = 24.0f / kPageH;
+    const float u0 = 40.0f / kPageW, u1 = 46.0f / kPageW, v0 = 20.0f / kPageH, v1 = 24.0f / kPageH;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto scene = engine::Scene::create();
@@ -425,7 +425,8 @@ TEST_F(AtlasTest, TrimmedPictureKeepsItsSizeAndDrawsOnlyItsStoredPart) {
     }
     // A stored part that runs past the picture's size is no frame: the single file serves.
     velmora::test::write_text(assets_.file("atlas.txt"),
-                              std::string(kTable) + "c.png\tpage.png\t40\t20\t6\t4\t8\t9\t12\t12\n");
+                              std::string(kTable) +
+                                  "c.png\tpage.png\t40\t20\t6\t4\t8\t9\t12\t12\n");
     use_renderer(true);
     EXPECT_EQ(cache().atlas_page("c.png"), "");
     EXPECT_EQ(cache().get("c.png")->size(), engine::Size(12, 12));
@@ -517,10 +518,10 @@ TEST_F(AtlasTest, NameOnSeveralPagesComesFromThePageOfTheScreenBeingBuilt) {
     use_renderer(false);
     write_png("other.png", page_with(b_, a_));
     // "a.png" is on both pages; "b.png" only on page.png, "c.png" only on other.png.
-    velmora::test::write_text(assets_.file("atlas.txt"),
-                              std::string(kTable) + "other.png\tother.png\t0\t0\t64\t40\n"
-                                                    "a.png\tother.png\t26\t2\t20\t10\n"
-                                                    "c.png\tother.png\t2\t2\t12\t12\n");
+    velmora::test::write_text(assets_.file("atlas.txt"), std::string(kTable) +
+                                                             "other.png\tother.png\t0\t0\t64\t40\n"
+                                                             "a.png\tother.png\t26\t2\t20\t10\n"
+                                                             "c.png\tother.png\t2\t2\t12\t12\n");
     auto c = cache().get("c.png");
     auto a_on_other = cache().get("a.png");
     EXPECT_EQ(a_on_other->page, c->page);
@@ -553,7 +554,8 @@ TEST(GeneratedAtlas, PagesHoldTheSingleFilesPixelForPixel) {
         ASSERT_TRUE(f.size() == 6 || f.size() == 10) << line;
         if (f[0] == f[1])
             continue;
-        Line l{f[0], std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), 0, 0, 0, 0};
+        Line l{f[0], std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), 0, 0, 0,
+               0};
         l.full_w = l.w;
         l.full_h = l.h;
         if (f.size() == 10) {

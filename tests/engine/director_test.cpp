@@ -114,9 +114,7 @@ TEST_F(DirectorTest, ATouchBeginningOutsideTheViewIsDroppedButItsMovesMayLeaveIt
         frame();
     };
     using T = PlatformEvent::Type;
-    const struct {
-        float x, y;
-    } outside[] = {{-1, 500}, {769, 500}, {300, -0.5f}, {300, 1025}};
+    const struct { float x, y; } outside[] = {{-1, 500}, {769, 500}, {300, -0.5f}, {300, 1025}};
     for (const auto& p : outside) {
         send(T::touch_began, p.x, p.y);
         send(T::touch_ended, p.x, p.y);

@@ -20,8 +20,7 @@ bool same(const engine::PlistValue& a, const engine::PlistValue& b) {
     case Type::dict:
         if (a.entries.size() != b.entries.size())
             return false;
-        for (auto ia = a.entries.begin(), ib = b.entries.begin(); ia != a.entries.end();
-             ++ia, ++ib)
+        for (auto ia = a.entries.begin(), ib = b.entries.begin(); ia != a.entries.end(); ++ia, ++ib)
             if (ia->first != ib->first || !same(ia->second, ib->second))
                 return false;
         return true;

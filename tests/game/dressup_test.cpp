@@ -460,8 +460,8 @@ TEST_F(Dressup, FinishBeforeAnyPickHandsOnTheStartLook) {
     EXPECT_TRUE(h.find("for photoview", mark).empty());
     EXPECT_FALSE(h.find("sound well_done.mp3", mark).empty());
     EXPECT_TRUE(h.find("dispatch off", mark).empty());
-    const int handed[] = {pass_hair_count,     pass_dress_count,    pass_earing_count,
-                          pass_neckles_count,  pass_braclate_count, pass_shoes_count};
+    const int handed[] = {pass_hair_count,    pass_dress_count,    pass_earing_count,
+                          pass_neckles_count, pass_braclate_count, pass_shoes_count};
     const int start[] = {8, 4, 4, 8, 10, 3};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(handed[i], start[i]) << i;

@@ -37,7 +37,9 @@
 #include <vector>
 
 // A small quarantine, so that freed memory is reused and resident growth means a leak.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
 
 using velmora::test::Harness;
 using velmora::test::HarnessOptions;
@@ -170,7 +172,8 @@ std::set<std::string> walk_every_screen(Harness& h, std::size_t taps_per_screen)
             return seen;
         EXPECT_EQ(running_kind(), std::string(a.kind));
         seen.insert(running_kind());
-        press_everything(h, a.kind, taps_per_screen, [&] { open_activity(h, a.page); }, seen);
+        press_everything(
+            h, a.kind, taps_per_screen, [&] { open_activity(h, a.page); }, seen);
         if (::testing::Test::HasFatalFailure())
             return seen;
         h.advance(1.1);
@@ -537,9 +540,9 @@ std::size_t resident_bytes() {
 TEST(Faults, TenThousandSceneChangesAndAThousandTripsToTheBackgroundKeepMemoryFlat) {
     using Factory = std::unique_ptr<engine::Scene> (*)();
     constexpr Factory kScenes[] = {
-        &HelloWorld::createScene,           &level_screen::createScene,
-        &spa_screen_playarea::createScene,  &Makeup_screen_playarea::createScene,
-        &Dressup_playarea::createScene,     &photo_view_playarea::createScene,
+        &HelloWorld::createScene,          &level_screen::createScene,
+        &spa_screen_playarea::createScene, &Makeup_screen_playarea::createScene,
+        &Dressup_playarea::createScene,    &photo_view_playarea::createScene,
         &Description_screen::createScene,
     };
     Harness h;
@@ -585,8 +588,8 @@ TEST(Faults, WithoutAJvmEveryButtonOfEveryScreenStillWorks) {
     EXPECT_FALSE(calls.empty());
     for (const std::string& call : calls)
         EXPECT_THAT(call, ::testing::EndsWith(" missing"));
-    for (const char* method : {"java showFullAd", "java shareApp", "java moreGames",
-                               "java shareFb", "java shareTwitter", "java AppLovin_FullAd"})
+    for (const char* method : {"java showFullAd", "java shareApp", "java moreGames", "java shareFb",
+                               "java shareTwitter", "java AppLovin_FullAd"})
         EXPECT_FALSE(h.find(method).empty()) << method;
     EXPECT_FALSE(h.saw_missing_asset());
 }

@@ -307,8 +307,8 @@ TEST_F(Makeup, ToolBarPageStaysWithinItsPages) {
     ASSERT_LT(parked.max_x(), 0.0f);
     h.tap(0.5f, parked.mid_y());
     EXPECT_EQ(s->tool_bar_page, 1);
-    s->tool_bar_back_touched(s->to_world_space(parked.origin +
-                                               engine::Vec2(parked.size.width / 2, 1)));
+    s->tool_bar_back_touched(
+        s->to_world_space(parked.origin + engine::Vec2(parked.size.width / 2, 1)));
     EXPECT_EQ(s->tool_bar_page, 1);
     EXPECT_EQ(tool_bar_positions(), before);
     EXPECT_TRUE(h.find("sound click.mp3", mark).empty());

@@ -2,8 +2,8 @@
 // invariant holding, the same seed giving the same run, and the monkey's own checks catching
 // the faults they are there for.
 #include "app/globals.h"
-#include "desktop/monkey.h"
 #include "app/skeleton.h"
+#include "desktop/monkey.h"
 #include "engine/files.h"
 #include "spa/spa_screen_playarea.h"
 #include "tests/support/harness.h"

@@ -76,9 +76,7 @@ protected:
             out.push_back(s->to_world_space(centre(t) - offset));
         return out;
     }
-    std::vector<engine::Node*> drops() {
-        return {s->water_drops + 1, s->water_drops + 11};
-    }
+    std::vector<engine::Node*> drops() { return {s->water_drops + 1, s->water_drops + 11}; }
     bool tool_finished() const { return s->tool_using == spa::kNoToolInHand; }
     // Tool `due` due with the strip resting on `page`.
     void due_on_page(int due, int page) {
@@ -97,12 +95,12 @@ protected:
     // The tray item of tool n.
     static SpriteRef tray_of(int n) {
         static constexpr SpriteRef kTrays[] = {
-            &Screen::tray_cream_1,        &Screen::tray_shower_1,   &Screen::tray_towel_1,
-            &Screen::tray_cream_2,        &Screen::tray_shower_2,   &Screen::tray_towel_2,
-            &Screen::tray_cucumber_1,     &Screen::tray_cucumber_2, &Screen::tray_shower_3,
-            &Screen::tray_towel_3,        &Screen::tray_pimple_remover, &Screen::tray_dot_remover,
-            &Screen::tray_tweezer,        &Screen::tray_eye_dark_remover, &Screen::tray_lotion,
-            &Screen::tray_steamer,        &Screen::tray_towel_4};
+            &Screen::tray_cream_1,    &Screen::tray_shower_1,         &Screen::tray_towel_1,
+            &Screen::tray_cream_2,    &Screen::tray_shower_2,         &Screen::tray_towel_2,
+            &Screen::tray_cucumber_1, &Screen::tray_cucumber_2,       &Screen::tray_shower_3,
+            &Screen::tray_towel_3,    &Screen::tray_pimple_remover,   &Screen::tray_dot_remover,
+            &Screen::tray_tweezer,    &Screen::tray_eye_dark_remover, &Screen::tray_lotion,
+            &Screen::tray_steamer,    &Screen::tray_towel_4};
         return kTrays[n - 1];
     }
     int count(const std::string& needle, std::size_t from) const {
@@ -134,9 +132,11 @@ protected:
         int due = s->tool_needto_use;
         pick(tray);
         ASSERT_EQ(s->tool_using, due) << "tool " << due << " not picked up";
-        sweep(fingers, frames_each, [&] { return tool_finished(); },
-              rounds * frames_each * int(fingers.size()));
-        sweep({rest}, 1, [&] { return tool_finished(); }, 120);
+        sweep(
+            fingers, frames_each, [&] { return tool_finished(); },
+            rounds * frames_each * int(fingers.size()));
+        sweep(
+            {rest}, 1, [&] { return tool_finished(); }, 120);
         ASSERT_TRUE(tool_finished()) << "tool " << due << " did not finish";
         lift();
     }
@@ -203,7 +203,8 @@ TEST_F(SpaTreatment, EveryToolInOrderEndsWithThePanelOpen) {
     // The lotion finishes 5.0 s after its pick-up, wherever it is.
     pick(&Screen::tray_lotion);
     ASSERT_EQ(s->tool_using, 15);
-    sweep({{300, 600}, {400, 650}}, 1, [] { return false; }, 30);
+    sweep(
+        {{300, 600}, {400, 650}}, 1, [] { return false; }, 30);
     lift();
     h.advance(5.0 - 32.0 / 60.0 - 0.1);
     EXPECT_EQ(s->tool_needto_use, 15);
@@ -214,7 +215,8 @@ TEST_F(SpaTreatment, EveryToolInOrderEndsWithThePanelOpen) {
     // The steamer is the only tool whose move event moves the due tool on: once the growths
     // it keeps restarting have all ended.
     pick(&Screen::tray_steamer);
-    sweep({{200, 500}, {600, 500}}, 1, [] { return false; }, 30);
+    sweep(
+        {{200, 500}, {600, 500}}, 1, [] { return false; }, 30);
     h.advance(3.7);
     EXPECT_EQ(s->tool_needto_use, 16);
     move_to({400, 500});
@@ -577,22 +579,26 @@ TEST_F(SpaEdges, PageButtonsDoNothingOnTheFirstAndLastPage) {
 TEST_F(SpaEdges, PageTurnsPulseTheDueToolAndShowTheirAds) {
     struct Turn {
         int from_page, due;
-        SpriteRef pulsing;    // null: nothing pulses
+        SpriteRef pulsing; // null: nothing pulses
         int ads;
     };
     const Turn turns[] = {
-        {0, 4, &Screen::tray_cream_2, 0},        {0, 3, nullptr, 0},
-        {1, 7, &Screen::tray_cucumber_1, 0},     {1, 8, &Screen::tray_cucumber_2, 0},
-        {1, 6, nullptr, 1},                      {2, 11, &Screen::tray_pimple_remover, 0},
-        {2, 9, nullptr, 0},                      {3, 14, &Screen::tray_eye_dark_remover, 0},
+        {0, 4, &Screen::tray_cream_2, 0},
+        {0, 3, nullptr, 0},
+        {1, 7, &Screen::tray_cucumber_1, 0},
+        {1, 8, &Screen::tray_cucumber_2, 0},
+        {1, 6, nullptr, 1},
+        {2, 11, &Screen::tray_pimple_remover, 0},
+        {2, 9, nullptr, 0},
+        {3, 14, &Screen::tray_eye_dark_remover, 0},
         {3, 12, nullptr, 1},
     };
     const SpriteRef items[] = {&Screen::tray_cream_2, &Screen::tray_cucumber_1,
                                &Screen::tray_cucumber_2, &Screen::tray_pimple_remover,
                                &Screen::tray_eye_dark_remover};
     for (const Turn& t : turns) {
-        SCOPED_TRACE("page " + std::to_string(t.from_page + 1) + ", tool " +
-                     std::to_string(t.due) + " due");
+        SCOPED_TRACE("page " + std::to_string(t.from_page + 1) + ", tool " + std::to_string(t.due) +
+                     " due");
         for (SpriteRef item : items)
             (s->*item)->stop_all_actions();
         s->tool_panel->stop_all_actions();
@@ -664,8 +670,8 @@ TEST_F(SpaEdges, SteamerFinishesUnderMovingFingerAndItsGrowthsStop) {
     due_on_page(16, 5);
     pick(&Screen::tray_steamer);
     ASSERT_EQ(s->tool_using, 16);
-    int moves = sweep({{200, 500}, {600, 500}}, 1, [&] { return s->tool_needto_use == 17; },
-                      6 * 60);
+    int moves = sweep(
+        {{200, 500}, {600, 500}}, 1, [&] { return s->tool_needto_use == 17; }, 6 * 60);
     ASSERT_EQ(s->tool_needto_use, 17) << "still not full after " << moves << " moves";
     for (int n = 1; n <= 10; ++n) {
         EXPECT_NEAR(s->water_drops[n]->scale_x(), 1.0f, 0.01f) << "drop " << n;
@@ -680,7 +686,8 @@ TEST_F(SpaEdges, SteamerFinishesUnderMovingFingerAndItsGrowthsStop) {
 TEST_F(SpaEdges, SteamerFinishedOnReleaseStopsItsGrowths) {
     due_on_page(16, 5);
     pick(&Screen::tray_steamer);
-    sweep({{200, 500}, {600, 500}}, 1, [] { return false; }, 20);
+    sweep(
+        {{200, 500}, {600, 500}}, 1, [] { return false; }, 20);
     for (int n = 1; n <= 10; ++n)
         s->water_drops[n]->set_scale(0.995f);
     lift();
@@ -750,7 +757,9 @@ struct ReleaseCase {
     std::vector<std::string> bodies;
 };
 
-void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpaReleases : public SpaFixture, public ::testing::WithParamInterface<ReleaseCase> {};
 
@@ -768,8 +777,12 @@ TEST_P(SpaReleases, SuccessTraceInOrder) {
 
 const std::string kReleaseAt = "log x= 384.000000  y = 450.000000";
 
-void mask_1_on(Screen* s) { s->cream_mask_1->set_opacity(255); }
-void mask_2_on(Screen* s) { s->cream_mask_2->set_opacity(255); }
+void mask_1_on(Screen* s) {
+    s->cream_mask_1->set_opacity(255);
+}
+void mask_2_on(Screen* s) {
+    s->cream_mask_2->set_opacity(255);
+}
 void drops_dry(Screen*) {}
 void drops_wet(Screen* s) {
     for (int n = 1; n <= 10; ++n)
@@ -788,28 +801,48 @@ void circles_gone(Screen* s) {
 INSTANTIATE_TEST_SUITE_P(
     Spa, SpaReleases,
     ::testing::Values(
-        ReleaseCase{"FirstCream", 1, 0, mask_1_on,
+        ReleaseCase{"FirstCream",
+                    1,
+                    0,
+                    mask_1_on,
                     {"stop-effects", "stop-effects", "sound ohwow.mp3", "stop-effects",
                      "log TOOL USING =500", "log tool_needto_use =2", kReleaseAt}},
-        ReleaseCase{"FirstTowel", 3, 0, drops_dry,
+        ReleaseCase{"FirstTowel",
+                    3,
+                    0,
+                    drops_dry,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
                      "stop-effects", "log TOOL USING =500", "log tool_needto_use =4", kReleaseAt}},
-        ReleaseCase{"SecondCreamIsSilent", 4, 1, mask_2_on,
+        ReleaseCase{"SecondCreamIsSilent",
+                    4,
+                    1,
+                    mask_2_on,
                     {"stop-effects", "stop-effects", "log TOOL USING =500",
                      "log tool_needto_use =5", kReleaseAt}},
         // The cucumber's check stops nothing: the praise plays out.
-        ReleaseCase{"SecondTowel", 6, 1, drops_dry,
+        ReleaseCase{"SecondTowel",
+                    6,
+                    1,
+                    drops_dry,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
                      "log TOOL USING =500", "log tool_needto_use =7", kReleaseAt}},
-        ReleaseCase{"Tweezer", 13, 3, hairs_plucked,
+        ReleaseCase{"Tweezer",
+                    13,
+                    3,
+                    hairs_plucked,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "dispatch off",
-                     "stop-effects", "log TOOL USING =500", "log tool_needto_use =14",
-                     kReleaseAt}},
-        ReleaseCase{"DarkCirclesThenLotion", 14, 4, circles_gone,
+                     "stop-effects", "log TOOL USING =500", "log tool_needto_use =14", kReleaseAt}},
+        ReleaseCase{"DarkCirclesThenLotion",
+                    14,
+                    4,
+                    circles_gone,
                     {"stop-effects", "stop-effects", "sound nice1.mp3", "stop-effects",
                      "sound ohwow.mp3", "dispatch off", "log TOOL USING =500",
                      "log tool_needto_use =15", kReleaseAt}},
-        ReleaseCase{"Steamer", 16, 5, drops_wet,
+        ReleaseCase{"Steamer",
+                    16,
+                    5,
+                    drops_wet,
                     {"stop-effects", "sound cool.mp3", "stop-effects", "log TOOL USING =500",
                      "log tool_needto_use =17", kReleaseAt}}),
     [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });

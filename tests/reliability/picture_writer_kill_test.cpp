@@ -186,8 +186,8 @@ std::chrono::microseconds one_save() {
     const engine::Image image = velmora::test::pattern_image(0);
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t bytes = 0;
-    EXPECT_TRUE(engine::PictureWriter::write_png_atomically((dir / kPicture).string(), image,
-                                                            true, &bytes));
+    EXPECT_TRUE(engine::PictureWriter::write_png_atomically((dir / kPicture).string(), image, true,
+                                                            &bytes));
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  start);
 }

@@ -64,10 +64,18 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         cairo_close_path(cr);
         white_shape(cr, lw);
         break;
-    case Icon::next: arrow(cr, cx, cy, s, 0); break;
-    case Icon::prev: arrow(cr, cx, cy, s, M_PI); break;
-    case Icon::up: arrow(cr, cx, cy, s, -M_PI / 2); break;
-    case Icon::down: arrow(cr, cx, cy, s, M_PI / 2); break;
+    case Icon::next:
+        arrow(cr, cx, cy, s, 0);
+        break;
+    case Icon::prev:
+        arrow(cr, cx, cy, s, M_PI);
+        break;
+    case Icon::up:
+        arrow(cr, cx, cy, s, -M_PI / 2);
+        break;
+    case Icon::down:
+        arrow(cr, cx, cy, s, M_PI / 2);
+        break;
     case Icon::gear: {
         cairo_new_path(cr);
         int teeth = 8;
@@ -85,7 +93,8 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
     }
     case Icon::menu:
         for (int i = -1; i <= 1; ++i) {
-            rounded_rect(cr, cx - s * 0.28, cy + i * s * 0.18 - s * 0.06, s * 0.56, s * 0.12, s * 0.06);
+            rounded_rect(cr, cx - s * 0.28, cy + i * s * 0.18 - s * 0.06, s * 0.56, s * 0.12,
+                         s * 0.06);
             white_shape(cr, lw * 0.8);
         }
         break;
@@ -209,11 +218,11 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
     case Icon::book:
         for (int side : {-1, 1}) {
             cairo_move_to(cr, cx, cy - s * 0.2);
-            cairo_curve_to(cr, cx + side * s * 0.12, cy - s * 0.28, cx + side * s * 0.26, cy - s * 0.26,
-                           cx + side * s * 0.34, cy - s * 0.22);
+            cairo_curve_to(cr, cx + side * s * 0.12, cy - s * 0.28, cx + side * s * 0.26,
+                           cy - s * 0.26, cx + side * s * 0.34, cy - s * 0.22);
             cairo_line_to(cr, cx + side * s * 0.34, cy + s * 0.26);
-            cairo_curve_to(cr, cx + side * s * 0.26, cy + s * 0.22, cx + side * s * 0.12, cy + s * 0.22, cx,
-                           cy + s * 0.28);
+            cairo_curve_to(cr, cx + side * s * 0.26, cy + s * 0.22, cx + side * s * 0.12,
+                           cy + s * 0.22, cx, cy + s * 0.28);
             cairo_close_path(cr);
             white_shape(cr, lw);
         }
@@ -231,7 +240,9 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         cairo_set_line_width(cr, s * 0.11);
         cairo_stroke(cr);
         break;
-    case Icon::letter_f: text(cr, "f", cx, cy + s * 0.02, s * 0.75, pal::white, lw * 1.6); break;
+    case Icon::letter_f:
+        text(cr, "f", cx, cy + s * 0.02, s * 0.75, pal::white, lw * 1.6);
+        break;
     case Icon::bird:
         ellipse(cr, cx, cy + s * 0.04, s * 0.26, s * 0.2);
         white_shape(cr, lw);
@@ -243,8 +254,10 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         set(cr, pal::gold);
         cairo_fill(cr);
         cairo_move_to(cr, cx - s * 0.1, cy);
-        cairo_curve_to(cr, cx - s * 0.2, cy - s * 0.25, cx - s * 0.35, cy - s * 0.2, cx - s * 0.36, cy - s * 0.12);
-        cairo_curve_to(cr, cx - s * 0.25, cy + s * 0.05, cx - s * 0.1, cy + s * 0.08, cx - s * 0.1, cy);
+        cairo_curve_to(cr, cx - s * 0.2, cy - s * 0.25, cx - s * 0.35, cy - s * 0.2, cx - s * 0.36,
+                       cy - s * 0.12);
+        cairo_curve_to(cr, cx - s * 0.25, cy + s * 0.05, cx - s * 0.1, cy + s * 0.08, cx - s * 0.1,
+                       cy);
         white_shape(cr, lw * 0.8);
         ellipse(cr, cx + s * 0.22, cy - s * 0.16, s * 0.025, s * 0.025);
         set(cr, pal::plum);
@@ -275,9 +288,11 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         set(cr, hex(0xFFF3F8));
         cairo_fill_preserve(cr);
         outline(cr, lw);
-        static const std::uint32_t c[6] = {0xFF8CC0, 0xB58CFF, 0x6FCFA8, 0x6BB8FF, 0xFFB36B, 0xE0B0FF};
+        static const std::uint32_t c[6] = {0xFF8CC0, 0xB58CFF, 0x6FCFA8,
+                                           0x6BB8FF, 0xFFB36B, 0xE0B0FF};
         for (int i = 0; i < 6; ++i) {
-            ellipse(cr, cx + (i % 3 - 1) * s * 0.24, cy + (i / 3 ? 0.11 : -0.11) * s, s * 0.09, s * 0.09);
+            ellipse(cr, cx + (i % 3 - 1) * s * 0.24, cy + (i / 3 ? 0.11 : -0.11) * s, s * 0.09,
+                    s * 0.09);
             set(cr, hex(c[i]));
             cairo_fill_preserve(cr);
             outline(cr, lw * 0.6);
@@ -290,7 +305,8 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         cairo_fill_preserve(cr);
         outline(cr, lw);
         for (int i = 0; i < 9; ++i) {
-            rounded_rect(cr, cx - s * 0.32 + i * s * 0.08, cy - s * 0.08, s * 0.04, s * 0.3, s * 0.02);
+            rounded_rect(cr, cx - s * 0.32 + i * s * 0.08, cy - s * 0.08, s * 0.04, s * 0.3,
+                         s * 0.02);
             set(cr, hex(0xFF8CC0));
             cairo_fill_preserve(cr);
             outline(cr, lw * 0.5);
@@ -331,12 +347,21 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         outline(cr, lw * 0.8);
         cairo_restore(cr);
         break;
-    case Icon::earring: item_at(cr, cx, cy - s * 0.25, s / 90, [&] { draw_earring(cr, 5, 0, 0, 1.0, 3); }); break;
-    case Icon::necklace: item_at(cr, cx, cy - s * 0.1, s / 220, [&] { draw_necklace(cr, 2, 0, 30, 1.0, 6); }); break;
-    case Icon::dress:
-        item_at(cr, cx, cy, s / 700, [&] { cairo_translate(cr, -396, -520); draw_dress(cr, 1); });
+    case Icon::earring:
+        item_at(cr, cx, cy - s * 0.25, s / 90, [&] { draw_earring(cr, 5, 0, 0, 1.0, 3); });
         break;
-    case Icon::bracelet: item_at(cr, cx, cy, s / 45, [&] { draw_bracelet(cr, 6, 0, 0); }); break;
+    case Icon::necklace:
+        item_at(cr, cx, cy - s * 0.1, s / 220, [&] { draw_necklace(cr, 2, 0, 30, 1.0, 6); });
+        break;
+    case Icon::dress:
+        item_at(cr, cx, cy, s / 700, [&] {
+            cairo_translate(cr, -396, -520);
+            draw_dress(cr, 1);
+        });
+        break;
+    case Icon::bracelet:
+        item_at(cr, cx, cy, s / 45, [&] { draw_bracelet(cr, 6, 0, 0); });
+        break;
     case Icon::shoe:
         cairo_save(cr);
         cairo_rectangle(cr, cx - s * 0.5, cy - s * 0.5, s, s);

@@ -9,10 +9,39 @@
 namespace assetgen {
 
 enum class Icon {
-    play, home, next, prev, up, down, gear, menu, sound_on, sound_off, share, more, rate, camera,
-    picture, close, video, book, check, letter_f, bird,
+    play,
+    home,
+    next,
+    prev,
+    up,
+    down,
+    gear,
+    menu,
+    sound_on,
+    sound_off,
+    share,
+    more,
+    rate,
+    camera,
+    picture,
+    close,
+    video,
+    book,
+    check,
+    letter_f,
+    bird,
     // category icons
-    lens, lash, shadow, comb, lipstick, blusher, earring, necklace, dress, bracelet, shoe,
+    lens,
+    lash,
+    shadow,
+    comb,
+    lipstick,
+    blusher,
+    earring,
+    necklace,
+    dress,
+    bracelet,
+    shoe,
 };
 
 void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double size);
@@ -21,9 +50,25 @@ enum class Scene { title, chooser, spa, makeup, dress, garden, beach, night, bal
 void draw_background(cairo_t* cr, int w, int h, Scene scene);
 
 enum class Tool {
-    cream_jar_1, cream_jar_2, cream_applier_1, cream_applier_2, shower, towel_stack, towel_in_hand,
-    plate, cucumber_small, pimple_remover_tray, pimple_remover, dot_remover, tweezer_tray, tweezer,
-    dark_remover, lotion_bottle, lotion_applier, steamer, tip_star,
+    cream_jar_1,
+    cream_jar_2,
+    cream_applier_1,
+    cream_applier_2,
+    shower,
+    towel_stack,
+    towel_in_hand,
+    plate,
+    cucumber_small,
+    pimple_remover_tray,
+    pimple_remover,
+    dot_remover,
+    tweezer_tray,
+    tweezer,
+    dark_remover,
+    lotion_bottle,
+    lotion_applier,
+    steamer,
+    tip_star,
 };
 void draw_tool(cairo_t* cr, int w, int h, Tool tool);
 

@@ -49,8 +49,7 @@ AtlasItem trimmed(const std::string& name, cairo_surface_t* image);
 
 // Packs the images (their stored sizes) of one group onto one page, as small as they allow;
 // empty when they do not fit. Deterministic.
-std::vector<AtlasPage> pack_group(const std::string& group,
-                                  const std::vector<AtlasItem>& sizes);
+std::vector<AtlasPage> pack_group(const std::string& group, const std::vector<AtlasItem>& sizes);
 
 // Packs every group, writes the pages (through `write_png`) and "atlas.txt" into `out`.
 // `surface` gives the rendered single image of a name (owned by the caller).

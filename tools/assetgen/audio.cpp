@@ -2,8 +2,8 @@
 
 #include "paint.h"
 
-#include <lame.h>
 #include <fcntl.h>
+#include <lame.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +23,9 @@ namespace {
 
 constexpr double kTau = 2 * M_PI;
 
-Samples silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.0f); }
+Samples silence(double seconds) {
+    return Samples(static_cast<std::size_t>(seconds * kRate), 0.0f);
+}
 
 // Adds a bell-like note (a sine with one inharmonic partial) at time t0; indices wrap when
 // `wrap` so that tails of late notes ring into the start of a loop.
@@ -34,11 +36,13 @@ void bell(Samples& out, double t0, double freq, double amp, double decay, bool w
     for (std::size_t i = 0; i < len; ++i) {
         double t = double(i) / kRate;
         double env = std::exp(-t / decay) * std::min(1.0, t / 0.004);
-        double v = std::sin(kTau * freq * t) + 0.28 * std::sin(kTau * freq * 2.0 * t) * std::exp(-t / (decay * 0.4)) +
+        double v = std::sin(kTau * freq * t) +
+                   0.28 * std::sin(kTau * freq * 2.0 * t) * std::exp(-t / (decay * 0.4)) +
                    0.12 * std::sin(kTau * freq * 3.01 * t) * std::exp(-t / (decay * 0.25));
         std::size_t k = start + i;
         if (k >= n) {
-            if (!wrap) break;
+            if (!wrap)
+                break;
             k %= n;
         }
         out[k] += static_cast<float>(amp * env * v);
@@ -60,17 +64,23 @@ struct OnePole {
 
 void normalise(Samples& s, double peak) {
     float m = 0;
-    for (float v : s) m = std::max(m, std::abs(v));
-    if (m <= 0) return;
+    for (float v : s)
+        m = std::max(m, std::abs(v));
+    if (m <= 0)
+        return;
     float k = static_cast<float>(peak / m);
-    for (float& v : s) v *= k;
+    for (float& v : s)
+        v *= k;
 }
 
 // Fades the ends of a one-shot effect so it starts and stops at zero.
 void edges(Samples& s, double fade_in, double fade_out) {
-    std::size_t a = static_cast<std::size_t>(fade_in * kRate), b = static_cast<std::size_t>(fade_out * kRate);
-    for (std::size_t i = 0; i < a && i < s.size(); ++i) s[i] *= float(i) / a;
-    for (std::size_t i = 0; i < b && i < s.size(); ++i) s[s.size() - 1 - i] *= float(i) / b;
+    std::size_t a = static_cast<std::size_t>(fade_in * kRate),
+                b = static_cast<std::size_t>(fade_out * kRate);
+    for (std::size_t i = 0; i < a && i < s.size(); ++i)
+        s[i] *= float(i) / a;
+    for (std::size_t i = 0; i < b && i < s.size(); ++i)
+        s[s.size() - 1 - i] *= float(i) / b;
 }
 
 // Turns len + fade samples of a continuous signal into a seamless loop of `len` samples by
@@ -79,12 +89,15 @@ Samples close_loop(const Samples& x, std::size_t len, std::size_t fade) {
     Samples out(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(len));
     for (std::size_t i = 0; i < fade; ++i) {
         double t = double(i) / fade;
-        out[i] = static_cast<float>(x[i] * std::sin(t * M_PI / 2) + x[len + i] * std::cos(t * M_PI / 2));
+        out[i] =
+            static_cast<float>(x[i] * std::sin(t * M_PI / 2) + x[len + i] * std::cos(t * M_PI / 2));
     }
     return out;
 }
 
-double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi_hz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 } // namespace
 
@@ -110,7 +123,8 @@ Samples synth_effect(Effect e) {
             double t = double(i) / kRate;
             double f = 500 + 500 * std::exp(-t / 0.02);
             phase += kTau * f / kRate;
-            s[i] = static_cast<float>((std::sin(phase) + 0.3 * std::sin(2 * phase)) * std::exp(-t / 0.03));
+            s[i] = static_cast<float>((std::sin(phase) + 0.3 * std::sin(2 * phase)) *
+                                      std::exp(-t / 0.03));
         }
         normalise(s, 0.8);
         edges(s, 0.001, 0.02);
@@ -119,7 +133,8 @@ Samples synth_effect(Effect e) {
     case Effect::play: {
         Samples s = silence(0.9);
         int notes[4] = {84, 88, 91, 96};
-        for (int i = 0; i < 4; ++i) bell(s, 0.01 + i * 0.08, midi_hz(notes[i]), 0.3, 0.18);
+        for (int i = 0; i < 4; ++i)
+            bell(s, 0.01 + i * 0.08, midi_hz(notes[i]), 0.3, 0.18);
         normalise(s, 0.85);
         edges(s, 0.001, 0.1);
         return s;
@@ -127,12 +142,14 @@ Samples synth_effect(Effect e) {
     case Effect::level_tap: {
         Samples s = silence(1.1);
         int scale[10] = {72, 74, 76, 79, 81, 84, 86, 88, 91, 93};
-        for (int i = 0; i < 10; ++i) bell(s, 0.01 + i * 0.045, midi_hz(scale[i]), 0.22, 0.16);
+        for (int i = 0; i < 10; ++i)
+            bell(s, 0.01 + i * 0.045, midi_hz(scale[i]), 0.22, 0.16);
         Noise nz(3);
         OnePole hp(6000);
         for (std::size_t i = 0; i < s.size(); ++i) {
             double t = double(i) / kRate;
-            s[i] += static_cast<float>(hp.high(nz.next()) * 0.08 * std::sin(M_PI * std::min(t / 0.6, 1.0)));
+            s[i] += static_cast<float>(hp.high(nz.next()) * 0.08 *
+                                       std::sin(M_PI * std::min(t / 0.6, 1.0)));
         }
         normalise(s, 0.85);
         edges(s, 0.002, 0.2);
@@ -157,7 +174,8 @@ Samples synth_effect(Effect e) {
     case Effect::particle: {
         Samples s = silence(1.0);
         Rng rng(5);
-        for (int i = 0; i < 14; ++i) bell(s, rng.range(0.0, 0.6), rng.range(2000, 4500), 0.18, 0.09);
+        for (int i = 0; i < 14; ++i)
+            bell(s, rng.range(0.0, 0.6), rng.range(2000, 4500), 0.18, 0.09);
         normalise(s, 0.8);
         edges(s, 0.002, 0.2);
         return s;
@@ -170,8 +188,9 @@ Samples synth_effect(Effect e) {
             std::size_t start = static_cast<std::size_t>(t0 * kRate);
             for (std::size_t i = 0; i + start < s.size(); ++i) {
                 double t = double(i) / kRate;
-                s[start + i] += static_cast<float>(hp.high(nz.next()) * std::exp(-t / 0.012) +
-                                                   0.5 * std::sin(kTau * 1400 * t) * std::exp(-t / 0.006));
+                s[start + i] +=
+                    static_cast<float>(hp.high(nz.next()) * std::exp(-t / 0.012) +
+                                       0.5 * std::sin(kTau * 1400 * t) * std::exp(-t / 0.006));
             }
         }
         normalise(s, 0.9);
@@ -191,7 +210,8 @@ Samples synth_loop(Loop l) {
         OnePole lp(5000), hp(300);
         for (std::size_t i = 0; i < x.size(); ++i) {
             double t = double(i) / kRate;
-            x[i] = static_cast<float>(hp.high(lp.low(nz.next())) * (0.8 + 0.2 * std::sin(kTau * 4 * t)));
+            x[i] = static_cast<float>(hp.high(lp.low(nz.next())) *
+                                      (0.8 + 0.2 * std::sin(kTau * 4 * t)));
         }
         break;
     }
@@ -199,7 +219,8 @@ Samples synth_loop(Loop l) {
         OnePole hp(2500), lp(9000);
         for (std::size_t i = 0; i < x.size(); ++i) {
             double t = double(i) / kRate;
-            x[i] = static_cast<float>(lp.low(hp.high(nz.next())) * (0.7 + 0.3 * std::sin(kTau * 0.5 * t)));
+            x[i] = static_cast<float>(lp.low(hp.high(nz.next())) *
+                                      (0.7 + 0.3 * std::sin(kTau * 0.5 * t)));
         }
         break;
     }
@@ -214,7 +235,8 @@ Samples synth_loop(Loop l) {
     }
     case Loop::cream: {
         OnePole lp(700);
-        for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(lp.low(nz.next()) * 0.8);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<float>(lp.low(nz.next()) * 0.8);
         break;
     }
     }
@@ -229,7 +251,8 @@ Samples synth_loop(Loop l) {
             for (std::size_t k = 0; k < static_cast<std::size_t>(0.06 * kRate); ++k) {
                 double t = double(k) / kRate;
                 phase += kTau * f0 * (1 + 3 * t / 0.06) / kRate;
-                out[(start + k) % len] += static_cast<float>(0.5 * std::sin(phase) * std::sin(M_PI * t / 0.06));
+                out[(start + k) % len] +=
+                    static_cast<float>(0.5 * std::sin(phase) * std::sin(M_PI * t / 0.06));
             }
         }
     }
@@ -241,18 +264,21 @@ Samples synth_tune() {
     // 8 bars of 4/4 at 96 beats a minute: exactly 20 s, so the loop is a whole number of bars.
     const double beat = 60.0 / 96.0;
     Samples s(static_cast<std::size_t>(32 * beat * kRate));
-    static const int melody[64] = {76, 79, 84, 79, 76, 79, 81, 79, 76, 0, 74, 76, 79, 0, 0, 0,
-                                   81, 84, 88, 84, 81, 84, 86, 84, 81, 0, 79, 81, 84, 0, 0, 0,
+    static const int melody[64] = {76, 79, 84, 79, 76, 79, 81, 79, 76, 0, 74, 76, 79, 0, 0,  0,
+                                   81, 84, 88, 84, 81, 84, 86, 84, 81, 0, 79, 81, 84, 0, 0,  0,
                                    77, 81, 84, 81, 77, 81, 86, 84, 81, 0, 79, 81, 84, 0, 81, 0,
-                                   79, 83, 86, 83, 79, 81, 83, 86, 84, 0, 83, 0, 79, 0, 0, 0};
+                                   79, 83, 86, 83, 79, 81, 83, 86, 84, 0, 83, 0,  79, 0, 0,  0};
     static const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     for (int i = 0; i < 64; ++i)
-        if (melody[i]) bell(s, i * beat / 2, midi_hz(melody[i]), 0.22, 0.45, true);
+        if (melody[i])
+            bell(s, i * beat / 2, midi_hz(melody[i]), 0.22, 0.45, true);
     for (int bar = 0; bar < 8; ++bar) {
         const int* c = chords[bar / 2];
-        for (int b = 0; b < 4; b += 2) bell(s, (bar * 4 + b) * beat, midi_hz(c[0] - 12), 0.2, 0.6, true);
+        for (int b = 0; b < 4; b += 2)
+            bell(s, (bar * 4 + b) * beat, midi_hz(c[0] - 12), 0.2, 0.6, true);
         for (int b = 1; b < 4; b += 2)
-            for (int k = 0; k < 3; ++k) bell(s, (bar * 4 + b) * beat, midi_hz(c[k]), 0.06, 0.35, true);
+            for (int k = 0; k < 3; ++k)
+                bell(s, (bar * 4 + b) * beat, midi_hz(c[k]), 0.06, 0.35, true);
     }
     normalise(s, 0.7);
     return s;
@@ -264,14 +290,16 @@ namespace {
 bool run_espeak(const std::string& words, std::vector<unsigned char>& wav) {
     int fds[2];
     // close-on-exec, so the speakers started by other workers do not hold this pipe open
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
     posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", 0, 0);
     std::string text = words;
-    const char* argv[] = {"espeak-ng", "-v", "en+f3", "-p", "78", "-s", "140", "-a", "160", "--stdout", text.c_str(), nullptr};
+    const char* argv[] = {"espeak-ng", "-v", "en+f3", "-p",       "78",         "-s",
+                          "140",       "-a", "160",   "--stdout", text.c_str(), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "espeak-ng", &fa, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -282,7 +310,8 @@ bool run_espeak(const std::string& words, std::vector<unsigned char>& wav) {
     }
     unsigned char buf[65536];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) wav.insert(wav.end(), buf, buf + n);
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        wav.insert(wav.end(), buf, buf + n);
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -291,8 +320,12 @@ bool run_espeak(const std::string& words, std::vector<unsigned char>& wav) {
 
 // Reads 16-bit mono PCM from a WAV stream whose size fields may be unset.
 bool parse_wav(const std::vector<unsigned char>& w, Samples& out, int& rate) {
-    auto u32 = [&](std::size_t p) { return std::uint32_t(w[p]) | std::uint32_t(w[p + 1]) << 8 | std::uint32_t(w[p + 2]) << 16 | std::uint32_t(w[p + 3]) << 24; };
-    if (w.size() < 12 || std::memcmp(w.data(), "RIFF", 4) != 0) return false;
+    auto u32 = [&](std::size_t p) {
+        return std::uint32_t(w[p]) | std::uint32_t(w[p + 1]) << 8 | std::uint32_t(w[p + 2]) << 16 |
+               std::uint32_t(w[p + 3]) << 24;
+    };
+    if (w.size() < 12 || std::memcmp(w.data(), "RIFF", 4) != 0)
+        return false;
     std::size_t p = 12;
     int channels = 1, bits = 16;
     rate = 22050;
@@ -303,8 +336,10 @@ bool parse_wav(const std::vector<unsigned char>& w, Samples& out, int& rate) {
             rate = static_cast<int>(u32(p + 12));
             bits = w[p + 22] | w[p + 23] << 8;
         } else if (std::memcmp(&w[p], "data", 4) == 0) {
-            if (bits != 16 || channels < 1) return false;
-            std::size_t end = std::min<std::size_t>(w.size(), p + 8 + std::min<std::size_t>(size, w.size()));
+            if (bits != 16 || channels < 1)
+                return false;
+            std::size_t end =
+                std::min<std::size_t>(w.size(), p + 8 + std::min<std::size_t>(size, w.size()));
             for (std::size_t q = p + 8; q + 2 * channels <= end; q += 2 * channels)
                 out.push_back(static_cast<std::int16_t>(w[q] | w[q + 1] << 8) / 32768.0f);
             return !out.empty();
@@ -315,7 +350,8 @@ bool parse_wav(const std::vector<unsigned char>& w, Samples& out, int& rate) {
 }
 
 Samples resample(const Samples& in, int from) {
-    if (from == kRate) return in;
+    if (from == kRate)
+        return in;
     double step = double(from) / kRate;
     Samples out(static_cast<std::size_t>(in.size() / step));
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -326,7 +362,8 @@ Samples resample(const Samples& in, int from) {
         out[i] = static_cast<float>(a + (b - a) * f);
     }
     OnePole lp(9000);
-    for (float& v : out) v = static_cast<float>(lp.low(v));
+    for (float& v : out)
+        v = static_cast<float>(lp.low(v));
     return out;
 }
 
@@ -336,7 +373,8 @@ bool agreed_espeak(const std::string& words, std::vector<unsigned char>& wav) {
     std::vector<std::vector<unsigned char>> seen;
     for (int run = 0; run < 5; ++run) {
         std::vector<unsigned char> w;
-        if (!run_espeak(words, w)) return false;
+        if (!run_espeak(words, w))
+            return false;
         for (const auto& earlier : seen)
             if (earlier == w) {
                 wav = std::move(w);
@@ -359,20 +397,25 @@ Samples spoken(const std::string& words, unsigned seed) {
                   << "\" becomes a jingle\n";
         Samples s = silence(0.8);
         Rng rng(seed);
-        for (int i = 0; i < 3; ++i) bell(s, i * 0.1, midi_hz(79 + i * 4 + static_cast<int>(rng.next() % 3)), 0.3, 0.2);
+        for (int i = 0; i < 3; ++i)
+            bell(s, i * 0.1, midi_hz(79 + i * 4 + static_cast<int>(rng.next() % 3)), 0.3, 0.2);
         normalise(s, 0.85);
         edges(s, 0.001, 0.1);
         return s;
     }
     // trim espeak's leading and trailing silence
     std::size_t a = 0, b = voice.size();
-    while (a < b && std::abs(voice[a]) < 0.01f) ++a;
-    while (b > a && std::abs(voice[b - 1]) < 0.01f) --b;
-    Samples v(voice.begin() + static_cast<std::ptrdiff_t>(a), voice.begin() + static_cast<std::ptrdiff_t>(b));
+    while (a < b && std::abs(voice[a]) < 0.01f)
+        ++a;
+    while (b > a && std::abs(voice[b - 1]) < 0.01f)
+        --b;
+    Samples v(voice.begin() + static_cast<std::ptrdiff_t>(a),
+              voice.begin() + static_cast<std::ptrdiff_t>(b));
     Samples s = resample(v, rate);
     // brighten: lift what lies above 2 kHz, then a little sparkle under the word
     OnePole lp(2000);
-    for (float& x : s) x = static_cast<float>(x + 0.7 * (x - lp.low(x)));
+    for (float& x : s)
+        x = static_cast<float>(x + 0.7 * (x - lp.low(x)));
     Samples out = silence(0.05);
     out.insert(out.end(), s.begin(), s.end());
     out.resize(out.size() + kRate / 3, 0.0f);
@@ -392,19 +435,24 @@ Samples levelled(Samples s, Level level) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         peak = std::max(peak, std::abs(s[i]));
         sum += double(s[i]) * s[i];
-        if (i >= window) sum -= double(s[i - window]) * s[i - window];
-        if (i + 1 >= window) loudest = std::max(loudest, sum);
+        if (i >= window)
+            sum -= double(s[i - window]) * s[i - window];
+        if (i + 1 >= window)
+            loudest = std::max(loudest, sum);
     }
-    if (peak <= 0) return s;
+    if (peak <= 0)
+        return s;
     const double rms = std::sqrt(loudest / double(window));
     const double gain = std::min(std::pow(10.0, level.loudness_db / 20) / rms, level.peak / peak);
-    for (float& v : s) v = static_cast<float>(v * gain);
+    for (float& v : s)
+        v = static_cast<float>(v * gain);
     return s;
 }
 
 bool write_mp3(const std::string& path, const Samples& s, int kbps) {
     lame_t gf = lame_init();
-    if (!gf) return false;
+    if (!gf)
+        return false;
     lame_set_in_samplerate(gf, kRate);
     lame_set_out_samplerate(gf, kRate);
     lame_set_num_channels(gf, 1);
@@ -437,18 +485,29 @@ bool write_mp3(const std::string& path, const Samples& s, int kbps) {
     unsigned char tag[2880];
     std::size_t tn = lame_get_lametag_frame(gf, tag, sizeof tag);
     lame_close(gf);
-    if (tn > 0 && tn <= mp3.size()) std::memcpy(mp3.data(), tag, tn);
+    if (tn > 0 && tn <= mp3.size())
+        std::memcpy(mp3.data(), tag, tn);
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = std::fwrite(mp3.data(), 1, mp3.size(), f) == mp3.size();
     return std::fclose(f) == 0 && ok;
 }
 
 bool write_wav(const std::string& path, const Samples& s) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    auto u32 = [&](std::uint32_t v) { unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)}; std::fwrite(b, 1, 4, f); };
-    auto u16 = [&](std::uint16_t v) { unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)}; std::fwrite(b, 1, 2, f); };
+    if (!f)
+        return false;
+    auto u32 = [&](std::uint32_t v) {
+        unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                              static_cast<unsigned char>(v >> 16),
+                              static_cast<unsigned char>(v >> 24)};
+        std::fwrite(b, 1, 4, f);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+        std::fwrite(b, 1, 2, f);
+    };
     std::uint32_t data = static_cast<std::uint32_t>(s.size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     u32(36 + data);
@@ -462,7 +521,9 @@ bool write_wav(const std::string& path, const Samples& s) {
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(data);
-    for (float v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
+    for (float v : s)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
     return std::fclose(f) == 0;
 }
 

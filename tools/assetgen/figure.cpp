@@ -37,7 +37,9 @@ void eye_path(cairo_t* cr, const EyeShape& e, double side) {
     ellipse(cr, side * e.x, 0, e.rx, e.ry);
 }
 
-double line_w(double s) { return std::max(5.0, 1.3 / s); }
+double line_w(double s) {
+    return std::max(5.0, 1.3 / s);
+}
 
 void erase(cairo_t* cr) {
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
@@ -181,7 +183,9 @@ void closeup_torso(cairo_t* cr, double lw, Outfit outfit) {
     set(cr, pal::skin);
     cairo_fill_preserve(cr);
     outline(cr, lw);
-    Color cloth = outfit == Outfit::robe ? hex(0xFFFFFF) : outfit == Outfit::top ? hex(0xC9B6FF) : hex(0xFFB7D5);
+    Color cloth = outfit == Outfit::robe  ? hex(0xFFFFFF)
+                  : outfit == Outfit::top ? hex(0xC9B6FF)
+                                          : hex(0xFFB7D5);
     // garment: a wrap robe for the spa, a top with straps otherwise
     if (outfit == Outfit::robe) {
         cairo_move_to(cr, -300, -440);
@@ -202,7 +206,8 @@ void closeup_torso(cairo_t* cr, double lw, Outfit outfit) {
         cairo_save(cr);
         for (int i = 0; i < 28; ++i) {
             double x = rng.range(-300, 300), y = rng.range(-690, -400);
-            if (std::abs(x) < 100 - (y + 360) * -0.2) continue;
+            if (std::abs(x) < 100 - (y + 360) * -0.2)
+                continue;
             ellipse(cr, x, y, 9, 9);
             set(cr, hex(0xFFB7D5, 0.8));
             cairo_fill(cr);
@@ -239,8 +244,8 @@ void layer_transform(cairo_t* cr, int w, int h, double cx, double cy) {
     cairo_scale(cr, 1, -1);
 }
 
-void draw_zoomed(cairo_t* cr, int w, int h, double margin, double x0, double y0, double x1, double y1,
-                 const std::function<void()>& body) {
+void draw_zoomed(cairo_t* cr, int w, int h, double margin, double x0, double y0, double x1,
+                 double y1, const std::function<void()>& body) {
     double k = std::min((w - 2 * margin) / (x1 - x0), (h - 2 * margin) / (y1 - y0));
     cairo_save(cr);
     cairo_translate(cr, w / 2.0, h / 2.0);
@@ -265,7 +270,8 @@ void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look,
             draw_face_skin(cr, lw, !whole, look.eyes_closed, e, false);
             if (whole && !look.eyes_closed)
                 draw_whole_eyes(cr, e, look.lens, lw);
-            if (whole) draw_mouth_line(cr, lw);
+            if (whole)
+                draw_mouth_line(cr, lw);
             cairo_pop_group_to_source(cr);
             cairo_paint(cr);
         }
@@ -277,18 +283,26 @@ void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look,
             draw_dark_circle(cr, -e.x);
         if (layers & L_DARK_R)
             draw_dark_circle(cr, e.x);
-        if (layers & L_NECKLACE) draw_necklace(cr, look.necklace, 0, -345, 1.0, lw);
+        if (layers & L_NECKLACE)
+            draw_necklace(cr, look.necklace, 0, -345, 1.0, lw);
         if (layers & L_EARRING) {
             draw_earring(cr, look.earring, -222, -62, 1.0, lw);
             draw_earring(cr, look.earring, 222, -62, 1.0, lw);
         }
-        if (layers & L_HAIR) draw_hair(cr, look.hair, lw);
-        if (layers & L_LIPS) draw_lips(cr, look.lips, 4, -151, 1.0, lw);
-        if (layers & L_BLUSH) draw_blush(cr, look.blush, 118, -108, lw);
-        if (layers & L_TOWEL) draw_head_towel(cr, lw);
-        if (layers & L_DIRT) draw_dirt(cr);
-        if (layers & L_MASK1) draw_face_mask(cr, hex(0xB8EBC8), hex(0x8FD9A8), lw, 11);
-        if (layers & L_MASK2) draw_face_mask(cr, hex(0xFFD1E3), hex(0xFFA8C8), lw, 23);
+        if (layers & L_HAIR)
+            draw_hair(cr, look.hair, lw);
+        if (layers & L_LIPS)
+            draw_lips(cr, look.lips, 4, -151, 1.0, lw);
+        if (layers & L_BLUSH)
+            draw_blush(cr, look.blush, 118, -108, lw);
+        if (layers & L_TOWEL)
+            draw_head_towel(cr, lw);
+        if (layers & L_DIRT)
+            draw_dirt(cr);
+        if (layers & L_MASK1)
+            draw_face_mask(cr, hex(0xB8EBC8), hex(0x8FD9A8), lw, 11);
+        if (layers & L_MASK2)
+            draw_face_mask(cr, hex(0xFFD1E3), hex(0xFFA8C8), lw, 23);
     });
 }
 
@@ -475,8 +489,10 @@ void draw_doll(cairo_t* cr, unsigned layers, const Look& look) {
         if (layers & L_LIPS)
             draw_lips(cr, look.lips, 4, kDollMouthY, 0.7, flw, true);
     });
-    if (layers & L_SHOES) draw_shoes(cr, look.shoes);
-    if (layers & L_DRESS) draw_dress(cr, look.dress);
+    if (layers & L_SHOES)
+        draw_shoes(cr, look.shoes);
+    if (layers & L_DRESS)
+        draw_dress(cr, look.dress);
     if (layers & L_NECKLACE)
         draw_necklace(cr, look.necklace, kDollX, 781, 0.38, 1.6);
     in_face(cr, kDollFace, [&] {

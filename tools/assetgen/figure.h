@@ -27,7 +27,7 @@ void face_path(cairo_t* cr);
 
 // The layers a figure can be drawn with; a layer image draws exactly one of them.
 enum Layer : unsigned {
-    L_BODY = 1u << 0,       // skin, face, clothes underneath; eye openings left empty
+    L_BODY = 1u << 0, // skin, face, clothes underneath; eye openings left empty
     L_EYE_WHITE = 1u << 1,
     L_EYE_BALL_L = 1u << 2, // the eye on the viewer's left
     L_EYE_BALL_R = 1u << 3,
@@ -47,7 +47,8 @@ enum Layer : unsigned {
     L_MASK2 = 1u << 17,
     L_DARK_L = 1u << 18,
     L_DARK_R = 1u << 19,
-    L_ALL_FACE = L_BODY | L_EYE_WHITE | L_EYE_BALL_L | L_EYE_BALL_R | L_LASH | L_SHADOW | L_BLUSH | L_LIPS,
+    L_ALL_FACE =
+        L_BODY | L_EYE_WHITE | L_EYE_BALL_L | L_EYE_BALL_R | L_LASH | L_SHADOW | L_BLUSH | L_LIPS,
 };
 
 // Which item of each category is worn (1 to 10; lens 0 is the natural eye).
@@ -81,8 +82,8 @@ void draw_cucumber(cairo_t* cr, double r);
 
 // Draws `body` (design coordinates, y up) so that the design rectangle [x0, x1] x [y0, y1]
 // fits a w x h canvas with a margin, keeping the aspect.
-void draw_zoomed(cairo_t* cr, int w, int h, double margin, double x0, double y0, double x1, double y1,
-                 const std::function<void()>& body);
+void draw_zoomed(cairo_t* cr, int w, int h, double margin, double x0, double y0, double x1,
+                 double y1, const std::function<void()>& body);
 // Sets the transform of a w x h layer canvas whose centre stands at design point (cx, cy).
 void layer_transform(cairo_t* cr, int w, int h, double cx, double cy);
 

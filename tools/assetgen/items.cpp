@@ -44,12 +44,16 @@ void flower(cairo_t* cr, double x, double y, double r, Color petal, double lw) {
     bead(cr, x, y, r * 0.35, pal::lemon, lw * 0.6);
 }
 
-void up_star(cairo_t* cr, double x, double y, double r) { star_path(cr, x, y, r, r * 0.45, 5, M_PI); }
-void up_heart(cairo_t* cr, double x, double y, double size) { heart_path(cr, x, y, size, true); }
+void up_star(cairo_t* cr, double x, double y, double r) {
+    star_path(cr, x, y, r, r * 0.45, 5, M_PI);
+}
+void up_heart(cairo_t* cr, double x, double y, double size) {
+    heart_path(cr, x, y, size, true);
+}
 
 // Points of the upper lid from the inner to the outer corner of an eye.
-void lid_point(double side, double ex, double rx, double ry, double t, double& x, double& y, double& nx,
-               double& ny) {
+void lid_point(double side, double ex, double rx, double ry, double t, double& x, double& y,
+               double& nx, double& ny) {
     double a = M_PI * (1 - t); // pi (inner side for the right eye) to 0
     double ca = std::cos(a), sa = std::sin(a);
     x = side * ex + side * -ca * rx * (side < 0 ? -1 : 1) * (side < 0 ? -1 : 1);
@@ -73,7 +77,8 @@ Color lens_color(int n) {
 void draw_eye_ball(cairo_t* cr, double x, double y, double r, int lens, double lw) {
     Color outer = lens_color(lens), inner = lighter(outer, 0.55);
     if (lens == 8) {
-        static const std::uint32_t rb[6] = {0xFF7A8A, 0xFFB36B, 0xFFE36B, 0x7FE08A, 0x6BB8FF, 0xB58CFF};
+        static const std::uint32_t rb[6] = {0xFF7A8A, 0xFFB36B, 0xFFE36B,
+                                            0x7FE08A, 0x6BB8FF, 0xB58CFF};
         for (int i = 0; i < 6; ++i) {
             cairo_move_to(cr, x, y);
             cairo_arc(cr, x, y, r, i * M_PI / 3, (i + 1) * M_PI / 3);
@@ -196,8 +201,8 @@ void draw_lashes(cairo_t* cr, int n, double ex, double rx, double ry, double lw)
             double len = s.len * (0.7 + 0.5 * t);
             double ox = side * s.curl * len * 0.6;
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + nx * len * 0.5, y + ny * len * 0.5, x + nx * len + ox, y + ny * len,
-                           x + nx * len + ox * 1.6, y + ny * len * 0.8 + len * 0.25);
+            cairo_curve_to(cr, x + nx * len * 0.5, y + ny * len * 0.5, x + nx * len + ox,
+                           y + ny * len, x + nx * len + ox * 1.6, y + ny * len * 0.8 + len * 0.25);
             cairo_set_line_width(cr, lw * 1.1 * s.thick);
             cairo_stroke(cr);
         }
@@ -335,7 +340,8 @@ void hair_back(cairo_t* cr, int n) {
     auto sides = [&](double len, double flare, double wave) {
         for (double side : {-1.0, 1.0}) {
             cairo_move_to(cr, side * 150, 200);
-            cairo_curve_to(cr, side * 270, 150, side * (260 + flare * 0.3), -100, side * (250 + flare), len + 60);
+            cairo_curve_to(cr, side * 270, 150, side * (260 + flare * 0.3), -100,
+                           side * (250 + flare), len + 60);
             int steps = 6;
             for (int i = 0; i <= steps; ++i) {
                 double t = double(i) / steps;
@@ -348,7 +354,10 @@ void hair_back(cairo_t* cr, int n) {
         }
     };
     switch (n) {
-    case 1: cap(0); sides(-620, 20, 6); break;
+    case 1:
+        cap(0);
+        sides(-620, 20, 6);
+        break;
     case 2:
         cap(0);
         sides(-120, 0, 0);
@@ -369,7 +378,10 @@ void hair_back(cairo_t* cr, int n) {
             cairo_close_path(cr);
         }
         break;
-    case 4: cap(5); sides(-700, 70, 30); break;
+    case 4:
+        cap(5);
+        sides(-700, 70, 30);
+        break;
     case 5:
         cap(-8);
         ellipse(cr, 0, 255, 88, 78);
@@ -389,16 +401,26 @@ void hair_back(cairo_t* cr, int n) {
             ellipse(cr, std::cos(a) * r, std::sin(a) * r * 1.05 + 10, 72, 72);
         }
         for (double side : {-1.0, 1.0})
-            for (int i = 0; i < 3; ++i) ellipse(cr, side * (250 - i * 10), -140 - i * 90, 66, 66);
+            for (int i = 0; i < 3; ++i)
+                ellipse(cr, side * (250 - i * 10), -140 - i * 90, 66, 66);
         break;
     case 8:
         cap(0);
         sides(-140, 0, 0);
-        for (int i = 0; i < 8; ++i) ellipse(cr, 235 + i * 5, -60 - i * 72, 52 - i * 2.5, 44);
+        for (int i = 0; i < 8; ++i)
+            ellipse(cr, 235 + i * 5, -60 - i * 72, 52 - i * 2.5, 44);
         break;
-    case 9: cap(-12); sides(-40, -20, 0); break;
-    case 10: cap(4); sides(-600, 40, 14); break;
-    default: cap(0); break;
+    case 9:
+        cap(-12);
+        sides(-40, -20, 0);
+        break;
+    case 10:
+        cap(4);
+        sides(-600, 40, 14);
+        break;
+    default:
+        cap(0);
+        break;
     }
 }
 
@@ -426,7 +448,9 @@ void hair_fringe(cairo_t* cr, int n) {
         cairo_close_path(cr);
     };
     switch (n) {
-    case 3: scallops(5, 118, 12); break;
+    case 3:
+        scallops(5, 118, 12);
+        break;
     case 4:
     case 10: {
         // side-swept: locks that fall from the parting on the right towards the left temple,
@@ -457,7 +481,8 @@ void hair_fringe(cairo_t* cr, int n) {
         cairo_close_path(cr);
         break;
     case 7:
-        for (int i = 0; i < 7; ++i) ellipse(cr, -180 + i * 60, 160 - std::abs(i - 3) * 6, 46, 40);
+        for (int i = 0; i < 7; ++i)
+            ellipse(cr, -180 + i * 60, 160 - std::abs(i - 3) * 6, 46, 40);
         break;
     case 9:
         crown(70, 70);
@@ -468,14 +493,17 @@ void hair_fringe(cairo_t* cr, int n) {
         }
         cairo_close_path(cr);
         break;
-    default: scallops(4, 125, 18); break;
+    default:
+        scallops(4, 125, 18);
+        break;
     }
 }
 
 void hair_extras(cairo_t* cr, int n, double lw) {
     Color c = hair_color(n);
     if (n == 2) {
-        for (double side : {-1.0, 1.0}) bead(cr, side * 238, 60, 26, pal::hot_pink, lw);
+        for (double side : {-1.0, 1.0})
+            bead(cr, side * 238, 60, 26, pal::hot_pink, lw);
     } else if (n == 5) {
         ellipse(cr, 0, 190, 60, 14);
         set(cr, pal::hot_pink);
@@ -509,7 +537,8 @@ void hair_extras(cairo_t* cr, int n, double lw) {
 }
 
 void hair_shine(cairo_t* cr, int n, double lw) {
-    if (n == 7) return;
+    if (n == 7)
+        return;
     cairo_move_to(cr, -150, 200);
     cairo_curve_to(cr, -90, 240, 0, 250, 70, 240);
     cairo_set_line_width(cr, lw * 3);
@@ -576,7 +605,8 @@ void draw_hair(cairo_t* cr, int n, double lw) {
     if (n == 8)
         for (int i = 0; i < 8; ++i) {
             cairo_move_to(cr, 200 + i * 5, -40 - i * 72);
-            cairo_curve_to(cr, 230 + i * 5, -80 - i * 72, 250 + i * 5, -80 - i * 72, 275 + i * 5, -40 - i * 72);
+            cairo_curve_to(cr, 230 + i * 5, -80 - i * 72, 250 + i * 5, -80 - i * 72, 275 + i * 5,
+                           -40 - i * 72);
             outline(cr, lw * 0.6);
         }
     // curls: a little spiral in each puff
@@ -616,7 +646,9 @@ void draw_earring(cairo_t* cr, int n, double x, double y, double sc, double lw) 
             cairo_stroke(cr);
         };
         switch (std::clamp(n, 1, 10)) {
-        case 1: bead(cr, 0, -6, 15, hex(0xFFF8F0), l); break;
+        case 1:
+            bead(cr, 0, -6, 15, hex(0xFFF8F0), l);
+            break;
         case 2:
             ellipse(cr, 0, -30, 26, 30);
             set(cr, pal::plum);
@@ -657,7 +689,9 @@ void draw_earring(cairo_t* cr, int n, double x, double y, double sc, double lw) 
             bead(cr, -14, -52, 12, hex(0xE8283C), l);
             bead(cr, 14, -48, 12, hex(0xE8283C), l);
             break;
-        case 7: flower(cr, 0, -10, 26, hex(0xFFB7D5), l); break;
+        case 7:
+            flower(cr, 0, -10, 26, hex(0xFFB7D5), l);
+            break;
         case 8:
             hook(14);
             cairo_arc(cr, 0, -38, 22, M_PI * 0.35, M_PI * 1.65);
@@ -669,11 +703,13 @@ void draw_earring(cairo_t* cr, int n, double x, double y, double sc, double lw) 
         case 9:
             hook(10);
             for (int row = 0; row < 3; ++row)
-                for (int i = -row; i <= row; ++i) gem(cr, i * 12.0, -18 - row * 18, 8, hex(0xC084FC), l * 0.6);
+                for (int i = -row; i <= row; ++i)
+                    gem(cr, i * 12.0, -18 - row * 18, 8, hex(0xC084FC), l * 0.6);
             break;
         default:
             hook(10);
-            for (int i = 0; i < 3; ++i) gem(cr, 0, -18 - i * 24, 11 - i, hex(0x5EE0E8), l * 0.7);
+            for (int i = 0; i < 3; ++i)
+                gem(cr, 0, -18 - i * 24, 11 - i, hex(0x5EE0E8), l * 0.7);
             break;
         }
     });
@@ -714,7 +750,9 @@ void draw_necklace(cairo_t* cr, int n, double x, double y, double sc, double lw)
             }
         };
         switch (n) {
-        case 1: beads(15, 9, [](int) { return hex(0xFFF8F0); }); break;
+        case 1:
+            beads(15, 9, [](int) { return hex(0xFFF8F0); });
+            break;
         case 2:
             chain(pal::gold);
             up_heart(cr, 0, -ry - 18, 42);
@@ -745,7 +783,8 @@ void draw_necklace(cairo_t* cr, int n, double x, double y, double sc, double lw)
             break;
         }
         case 5: {
-            static const std::uint32_t rb[6] = {0xFF7A8A, 0xFFB36B, 0xFFE36B, 0x7FE08A, 0x6BB8FF, 0xB58CFF};
+            static const std::uint32_t rb[6] = {0xFF7A8A, 0xFFB36B, 0xFFE36B,
+                                                0x7FE08A, 0x6BB8FF, 0xB58CFF};
             beads(14, 9, [&](int i) { return hex(rb[i % 6]); });
             break;
         }
@@ -810,7 +849,8 @@ void draw_head_towel(cairo_t* cr, double lw) {
     // folds
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, -200 + i * 40, 150 + i * 40);
-        cairo_curve_to(cr, -80 + i * 20, 210 + i * 30, 80, 230 + i * 20, 200 - i * 30, 160 + i * 40);
+        cairo_curve_to(cr, -80 + i * 20, 210 + i * 30, 80, 230 + i * 20, 200 - i * 30,
+                       160 + i * 40);
         set(cr, hex(0xF0A8C8));
         cairo_set_line_width(cr, lw * 0.9);
         cairo_stroke(cr);
@@ -862,7 +902,8 @@ void draw_dirt(cairo_t* cr) {
         bool on_eye = (std::abs(std::abs(x) - 96) < 70 && std::abs(y) < 58);
         bool on_mouth = std::abs(x) < 70 && std::abs(y + 151) < 35;
         double nx = x / 200, ny = (y + 40) / 230;
-        if (on_eye || on_mouth || nx * nx + ny * ny > 0.95) continue;
+        if (on_eye || on_mouth || nx * nx + ny * ny > 0.95)
+            continue;
         double r = rng.range(18, 42);
         ellipse(cr, x, y, r, r * rng.range(0.6, 1.0));
         fill_rgrad(cr, hex(0x8A6A4A, 0.55), hex(0x8A6A4A, 0.0), x, y, r);
@@ -968,7 +1009,8 @@ void draw_dress(cairo_t* cr, int n) {
             set(cr, tc);
             cairo_fill(cr);
             cairo_move_to(cr, 150, y);
-            for (int j = 0; j <= 20; ++j) cairo_line_to(cr, 200 + j * 20, y + (j % 2 ? -6 : 6));
+            for (int j = 0; j <= 20; ++j)
+                cairo_line_to(cr, 200 + j * 20, y + (j % 2 ? -6 : 6));
             set(cr, pal::plum);
             cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
@@ -1007,7 +1049,8 @@ void draw_dress(cairo_t* cr, int n) {
                 cairo_fill(cr);
             }
         break;
-    default: break;
+    default:
+        break;
     }
     // a soft fold shadow down the skirt
     for (double side : {-1.0, 1.0}) {
@@ -1089,10 +1132,11 @@ void draw_shoes(cairo_t* cr, int n) {
         int type; // 0 flat, 1 heel, 2 sneaker, 3 sandal, 4 boot, 5 mary jane
         std::uint32_t accent;
     };
-    static const S k[10] = {{0xFFB7D5, 0, 0xFF5C9E}, {0xE8283C, 1, 0xFFFFFF}, {0xC9B6FF, 2, 0xFFFFFF},
-                            {0xFFD45C, 3, 0xFF8FA3}, {0xFFFFFF, 4, 0xA0D8FF}, {0x4A8FE0, 5, 0xFFE36B},
-                            {0x7FE0B0, 1, 0xFFFFFF}, {0xD8DEEA, 1, 0x8EE3EF}, {0xA0643C, 4, 0xFFD45C},
-                            {0xFF8FA3, 2, 0x6BB8FF}};
+    static const S k[10] = {{0xFFB7D5, 0, 0xFF5C9E}, {0xE8283C, 1, 0xFFFFFF},
+                            {0xC9B6FF, 2, 0xFFFFFF}, {0xFFD45C, 3, 0xFF8FA3},
+                            {0xFFFFFF, 4, 0xA0D8FF}, {0x4A8FE0, 5, 0xFFE36B},
+                            {0x7FE0B0, 1, 0xFFFFFF}, {0xD8DEEA, 1, 0x8EE3EF},
+                            {0xA0643C, 4, 0xFFD45C}, {0xFF8FA3, 2, 0x6BB8FF}};
     const S& s = k[std::clamp(n, 1, 10) - 1];
     Color c = hex(s.c), a = hex(s.accent);
     const double lw = 2.0;
@@ -1196,10 +1240,12 @@ void draw_bracelet(cairo_t* cr, int n, double x, double y) {
     switch (n) {
     case 2:
     case 3: {
-        static const std::uint32_t rb[6] = {0xFF7A8A, 0xFFB36B, 0xFFE36B, 0x7FE08A, 0x6BB8FF, 0xB58CFF};
+        static const std::uint32_t rb[6] = {0xFF7A8A, 0xFFB36B, 0xFFE36B,
+                                            0x7FE08A, 0x6BB8FF, 0xB58CFF};
         for (int i = 0; i < 8; ++i) {
             double a = i * 2 * M_PI / 8;
-            bead(cr, x + std::cos(a) * 15, y + std::sin(a) * 5.5, 3.6, n == 2 ? c : hex(rb[i % 6]), 0.9);
+            bead(cr, x + std::cos(a) * 15, y + std::sin(a) * 5.5, 3.6, n == 2 ? c : hex(rb[i % 6]),
+                 0.9);
         }
         break;
     }
@@ -1219,11 +1265,13 @@ void draw_bracelet(cairo_t* cr, int n, double x, double y) {
         break;
     case 6:
         band(0, c, 3);
-        for (int i = -1; i <= 1; ++i) gem(cr, x + i * 9, y - 5, 3.6, hex(0x8E7CFF), 0.8);
+        for (int i = -1; i <= 1; ++i)
+            gem(cr, x + i * 9, y - 5, 3.6, hex(0x8E7CFF), 0.8);
         break;
     case 7:
         band(0, hex(0x6FCF97), 2);
-        for (int i = -1; i <= 1; ++i) flower(cr, x + i * 10, y - 4, 5, hex(0xFFB7D5), 0.6);
+        for (int i = -1; i <= 1; ++i)
+            flower(cr, x + i * 10, y - 4, 5, hex(0xFFB7D5), 0.6);
         break;
     case 8:
         band(0, pal::gold, 2);
@@ -1242,7 +1290,9 @@ void draw_bracelet(cairo_t* cr, int n, double x, double y) {
         band(0, hex(0xE8EEF8), 7);
         gem(cr, x, y - 5, 5, hex(0x8EE3EF), 1);
         break;
-    default: band(0, c, 4); break;
+    default:
+        band(0, c, 4);
+        break;
     }
     (void)lw;
 }

@@ -41,7 +41,8 @@ std::set<std::string> split(const std::string& list) {
     std::stringstream ss(list);
     std::string item;
     while (std::getline(ss, item, ','))
-        if (!item.empty()) out.insert(item);
+        if (!item.empty())
+            out.insert(item);
     return out;
 }
 
@@ -51,9 +52,11 @@ template <class F> void parallel(std::size_t n, unsigned threads, F job) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back([&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < n;) job(i);
+            for (std::size_t i; (i = next.fetch_add(1)) < n;)
+                job(i);
         });
-    for (auto& th : pool) th.join();
+    for (auto& th : pool)
+        th.join();
 }
 
 std::vector<const Asset*> select(const std::set<std::string>& only, bool& ok) {
@@ -66,7 +69,8 @@ std::vector<const Asset*> select(const std::set<std::string>& only, bool& ok) {
         }
     // big images first so that the workers finish together
     for (const auto& a : manifest())
-        if (only.empty() || only.count(a.name)) out.push_back(&a);
+        if (only.empty() || only.count(a.name))
+            out.push_back(&a);
     return out;
 }
 
@@ -76,7 +80,8 @@ bool write_png(cairo_surface_t* s, const std::string& path) {
     int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -85,12 +90,14 @@ bool write_png(cairo_surface_t* s, const std::string& path) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<unsigned char> row(static_cast<std::size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
-        const auto* px = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* px =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             std::uint32_t p = px[x];
             unsigned a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -116,7 +123,8 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
              bool with_atlas) {
     bool ok = true;
     auto list = select(only, ok);
-    if (!ok) return 1;
+    if (!ok)
+        return 1;
     std::error_code ec;
     fs::create_directories(out / "fonts", ec);
     if (ec) {
@@ -153,8 +161,8 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
         for (std::size_t i = 0; i < list.size(); ++i)
             if (kept[i])
                 by_name[list[i]->name] = kept[i];
-        if (!write_atlas(out, [&](const std::string& name) { return by_name.at(name); },
-                         write_png, threads))
+        if (!write_atlas(
+                out, [&](const std::string& name) { return by_name.at(name); }, write_png, threads))
             ++failures;
         for (cairo_surface_t* s : kept)
             if (s)
@@ -188,7 +196,8 @@ cairo_surface_t* fit(cairo_surface_t* src, int sw, int sh, int box_w, int box_h)
 void checker(cairo_t* cr, double x, double y, double w, double h) {
     for (int j = 0; j * 12 < h; ++j)
         for (int i = 0; i * 12 < w; ++i) {
-            cairo_rectangle(cr, x + i * 12, y + j * 12, std::min(12.0, w - i * 12), std::min(12.0, h - j * 12));
+            cairo_rectangle(cr, x + i * 12, y + j * 12, std::min(12.0, w - i * 12),
+                            std::min(12.0, h - j * 12));
             double g = (i + j) % 2 ? 0.93 : 0.86;
             cairo_set_source_rgb(cr, g, g, g);
             cairo_fill(cr);
@@ -210,8 +219,10 @@ int contact_sheet(const std::string& file, const std::set<std::string>& only, un
     bool ok = true;
     std::vector<const Asset*> images;
     for (const Asset* a : select(only, ok))
-        if (a->kind == Kind::image && !screens_only) images.push_back(a);
-    if (!ok) return 1;
+        if (a->kind == Kind::image && !screens_only)
+            images.push_back(a);
+    if (!ok)
+        return 1;
     const int tile = 150, cell_w = 170, cell_h = 200, cols = 12;
     std::vector<cairo_surface_t*> thumbs(images.size());
     parallel(images.size(), threads, [&](std::size_t i) {
@@ -245,21 +256,24 @@ int contact_sheet(const std::string& file, const std::set<std::string>& only, un
     }
     for (std::size_t i = 0; i < images.size(); ++i) {
         double x = (i % cols) * cell_w + 10, y = comp_h + (i / cols) * cell_h + 5;
-        int w = cairo_image_surface_get_width(thumbs[i]), h = cairo_image_surface_get_height(thumbs[i]);
+        int w = cairo_image_surface_get_width(thumbs[i]),
+            h = cairo_image_surface_get_height(thumbs[i]);
         checker(cr, x, y, tile, tile);
         cairo_set_source_surface(cr, thumbs[i], x + (tile - w) / 2.0, y + (tile - h) / 2.0);
         cairo_paint(cr);
         std::string name = images[i]->name;
-        if (name.size() > 26) name = name.substr(0, 25) + "~";
+        if (name.size() > 26)
+            name = name.substr(0, 25) + "~";
         label(cr, name, x + tile / 2.0, y + tile + 16, 11);
-        label(cr, std::to_string(images[i]->width) + " x " + std::to_string(images[i]->height), x + tile / 2.0,
-              y + tile + 30, 10);
+        label(cr, std::to_string(images[i]->width) + " x " + std::to_string(images[i]->height),
+              x + tile / 2.0, y + tile + 30, 10);
         cairo_surface_destroy(thumbs[i]);
     }
     cairo_destroy(cr);
     bool written = cairo_surface_write_to_png(sheet, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(sheet);
-    if (!written) std::cerr << "assetgen: failed to write " << file << "\n";
+    if (!written)
+        std::cerr << "assetgen: failed to write " << file << "\n";
     return written ? 0 : 1;
 }
 
@@ -284,13 +298,14 @@ int main(int argc, char** argv) {
         else if (a == "--screens" && i + 1 < argc) {
             sheet = argv[++i];
             screens_only = true;
-        }
-        else if (!a.empty() && a[0] != '-' && out.empty())
+        } else if (!a.empty() && a[0] != '-' && out.empty())
             out = a;
         else
             return usage();
     }
-    if (!sheet.empty()) return contact_sheet(sheet, only, threads, screens_only);
-    if (out.empty()) return usage();
+    if (!sheet.empty())
+        return contact_sheet(sheet, only, threads, screens_only);
+    if (out.empty())
+        return usage();
     return generate(out, only, threads, with_atlas);
 }

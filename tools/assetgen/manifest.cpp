@@ -14,12 +14,18 @@ namespace assetgen {
 
 const char* kind_name(Kind k) {
     switch (k) {
-    case Kind::image: return "image";
-    case Kind::sound: return "sound";
-    case Kind::music: return "music";
-    case Kind::plist: return "plist";
-    case Kind::font: return "font";
-    case Kind::licence: return "licence";
+    case Kind::image:
+        return "image";
+    case Kind::sound:
+        return "sound";
+    case Kind::music:
+        return "music";
+    case Kind::plist:
+        return "plist";
+    case Kind::font:
+        return "font";
+    case Kind::licence:
+        return "licence";
     }
     return "?";
 }
@@ -35,7 +41,8 @@ struct SizeRule {
 };
 constexpr SizeRule kSizes[] = {
     {"background", 768, 1024, "fills the 768 x 1024 design space"},
-    {"fan button", 100, 100, "settings fans place buttons 120 apart: 100 leaves a gap and is finger sized"},
+    {"fan button", 100, 100,
+     "settings fans place buttons 120 apart: 100 leaves a gap and is finger sized"},
     {"round button", 110, 110, "chooser and spare buttons; big enough for small fingers"},
     {"photo button", 130, 130, "camera and background buttons at x 85, 150 apart"},
     {"play button", 250, 250,
@@ -44,15 +51,18 @@ constexpr SizeRule kSizes[] = {
     {"share button", 150, 150, "shown at 0.8 in the popup: 120 on screen"},
     {"close button", 140, 140, "shown at 0.5 in the popup: 70 on screen"},
     {"strip arrow", 58, 56,
-     "spa strip and makeup tool bar page buttons, both alike: at x 735 inside the right edge, parked "
+     "spa strip and makeup tool bar page buttons, both alike: at x 735 inside the right edge, "
+     "parked "
      "at x -30 or -50 wholly off the left; 56 high keeps a finger's gap under the makeup panel's "
      "next button 60 above"},
     {"panel arrow", 80, 44,
      "side-panel page buttons at x 716 to 726 inside the right edge; 44 high keeps a finger's gap "
      "to the tool-bar arrow 60 below and to the thumbnails 75 to 90 away"},
     {"category button", 120, 120, "dress-up category buttons stand 130 apart at x 70"},
-    {"tool icon", 140, 140, "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310"},
-    {"level picture", 560, 620, "hangs from y 900; clears the Home button at x 60 and the page buttons at y 220"},
+    {"tool icon", 140, 140,
+     "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310"},
+    {"level picture", 560, 620,
+     "hangs from y 900; clears the Home button at x 60 and the page buttons at y 220"},
     {"side panel", 132, 760,
      "at x 700 inside the right edge; squashed to 0.8 (makeup) or 0.9 (dress-up) it frames the "
      "five slots"},
@@ -61,7 +71,8 @@ constexpr SizeRule kSizes[] = {
     // Thumbnails: 100 wide at their scale, so that at x 715 they end inside the right edge; at
     // most 86 high in makeup, where the page-back button stands 75 above the top slot.
     {"lens thumb", 100, 86, "scale 1"},
-    {"hair thumb", 166, 134, "scale 0.6 in both screens: 80, dress-up hair slots 7 and 8 are 90 apart"},
+    {"hair thumb", 166, 134,
+     "scale 0.6 in both screens: 80, dress-up hair slots 7 and 8 are 90 apart"},
     {"lash thumb", 125, 108, "scale 0.8: 86"},
     {"shadow thumb", 140, 124, "scale 0.7: 87"},
     {"lip thumb", 100, 86, "scale 1"},
@@ -71,13 +82,15 @@ constexpr SizeRule kSizes[] = {
     {"dress thumb", 166, 172, "scale 0.6: 103, the fifth slot 84 above the page-next button"},
     {"bracelet thumb", 166, 166, "scale 0.6: 100 in slots 110 apart"},
     {"shoe thumb", 166, 156, "scale 0.6: 94 in slots 105 apart"},
-    {"phone frame", 800, 1500, "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it"},
+    {"phone frame", 800, 1500,
+     "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it"},
     {"dimmer", 90, 130, "scaled tenfold it covers the screen, squash of the photo view included"},
 };
 
 std::pair<int, int> size_of(const char* family) {
     for (const auto& r : kSizes)
-        if (std::string(r.family) == family) return {r.w, r.h};
+        if (std::string(r.family) == family)
+            return {r.w, r.h};
     throw std::logic_error(std::string("no size rule for ") + family);
 }
 
@@ -89,18 +102,21 @@ std::string fmt(const char* pattern, int n) {
 
 bool write_text(const std::string& path, const std::string& text) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok;
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
     FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
+    if (!in)
+        return false;
     std::string data;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) data.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        data.append(buf, n);
     std::fclose(in);
     return write_text(to, data);
 }
@@ -116,7 +132,8 @@ struct Builder {
         image(std::move(name), w, h, std::move(draw));
     }
     // A layer of the girl: the figure drawn in design coordinates, cut around (cx, cy).
-    void layer(std::string name, double cx, double cy, int w, int h, std::function<void(cairo_t*)> draw) {
+    void layer(std::string name, double cx, double cy, int w, int h,
+               std::function<void(cairo_t*)> draw) {
         image(std::move(name), w, h, [=](cairo_t* cr) {
             layer_transform(cr, w, h, cx, cy);
             draw(cr);
@@ -129,10 +146,12 @@ struct Builder {
         image(std::move(name), family, [=](cairo_t* cr) {
             int w = 0, h = 0;
             std::tie(w, h) = size_of(family);
-            candy_button(cr, w, h, c, [&](double x, double y, double s) { draw_icon(cr, icon, x, y, s); });
+            candy_button(cr, w, h, c,
+                         [&](double x, double y, double s) { draw_icon(cr, icon, x, y, s); });
         });
     }
-    void thumb(std::string name, const char* family, int n, std::function<void(cairo_t*, int, int)> body) {
+    void thumb(std::string name, const char* family, int n,
+               std::function<void(cairo_t*, int, int)> body) {
         static const std::uint32_t tints[10] = {0xFFD6E8, 0xE4DAFF, 0xD4F4E6, 0xD6ECFF, 0xFFF2C8,
                                                 0xFFE0D0, 0xF2D8FF, 0xD8F6F6, 0xFFE4F0, 0xE8F0D8};
         const auto size = size_of(family);
@@ -156,16 +175,19 @@ Look look_with(std::function<void(Look&)> f) {
 }
 
 void add_title_and_menus(Builder& b) {
-    b.image("main_bg.png", "background", [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::title); });
+    b.image("main_bg.png", "background",
+            [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::title); });
     b.image("Velmora.png", 560, 230, [](cairo_t* cr) { draw_logo(cr, 560, 230); });
     b.image("Character-1.png", 460, 600, [](cairo_t* cr) { draw_title_girl(cr, 460, 600, false); });
     b.image("Character-2.png", 460, 600, [](cairo_t* cr) { draw_title_girl(cr, 460, 600, true); });
     b.button("Play-Button.png", "play button", hex(0x7FD89A), Icon::play);
     b.button("video_ads_button.png", "round button", hex(0xFF8FA3), Icon::video);
     b.button("Description.png", "fan button", hex(0xFFB36B), Icon::book);
-    b.image("level_Background.png", "background", [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::chooser); });
+    b.image("level_Background.png", "background",
+            [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::chooser); });
     for (int p = 1; p <= 4; ++p)
-        b.image(fmt("Level-%d.png", p), "level picture", [p](cairo_t* cr) { draw_level_picture(cr, 560, 620, p); });
+        b.image(fmt("Level-%d.png", p), "level picture",
+                [p](cairo_t* cr) { draw_level_picture(cr, 560, 620, p); });
     b.button("Home-Button.png", "fan button", hex(0x8EC8FF), Icon::home);
     b.button("Level-Next.png", "round button", hex(0xFFB7D5), Icon::next);
     b.button("Level-Previous.png", "round button", hex(0xFFB7D5), Icon::prev);
@@ -182,24 +204,32 @@ void add_spa(Builder& b) {
     const Face f = kSpaFace;
     Look plain;
     auto face_layer = [&](std::string name, double cx, double cy, int w, int h, unsigned layers) {
-        b.layer(std::move(name), cx, cy, w, h, [=](cairo_t* cr) { draw_closeup(cr, f, layers, plain, Outfit::robe); });
+        b.layer(std::move(name), cx, cy, w, h,
+                [=](cairo_t* cr) { draw_closeup(cr, f, layers, plain, Outfit::robe); });
     };
-    b.image("spa_I Pad Size.png", "background", [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::spa); });
+    b.image("spa_I Pad Size.png", "background",
+            [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::spa); });
     face_layer("Eye White part.png", 368.025818, 708.677002, 340, 130, L_EYE_WHITE);
     face_layer("Left Eye Balla.png", 274.179962, 704.683533, 100, 100, L_EYE_BALL_L);
     face_layer("Right Eye Ball.png", 466.863495, 705.681885, 100, 100, L_EYE_BALL_R);
     face_layer("spa_character.png", 373.017639, 552.9328, 640, 820, L_BODY);
     face_layer("Towel.png", 368.025818, 842.457214, 580, 360, L_TOWEL);
-    b.layer("Lips.png", 374.015961, 553.931152, 150, 80,
-            [=](cairo_t* cr) { draw_closeup(cr, f, L_LIPS, look_with([](Look& l) { l.lips = 10; }), Outfit::robe); });
+    b.layer("Lips.png", 374.015961, 553.931152, 150, 80, [=](cairo_t* cr) {
+        draw_closeup(cr, f, L_LIPS, look_with([](Look& l) { l.lips = 10; }), Outfit::robe);
+    });
     b.image("Penal.png", "shelf", [](cairo_t* cr) { draw_shelf(cr, 768, 150, hex(0xF2C8A0)); });
     face_layer("Face-Dirty-Mask.png", 372.019257, 667.744202, 440, 480, L_DIRT);
-    const char* brows[6] = {"Hair-1_Left-Eye-Brow'.png", "Hair-2_Left-Eye-Brow.png", "hair-3_Left-Eye-Brow.png",
-                            "Hair-1_Right-Wyw-Brow.png", "Hair-2_Right-Eye-Brow.png", "Hair-3_Right-Eye-Brow.png"};
+    const char* brows[6] = {"Hair-1_Left-Eye-Brow'.png", "Hair-2_Left-Eye-Brow.png",
+                            "hair-3_Left-Eye-Brow.png",  "Hair-1_Right-Wyw-Brow.png",
+                            "Hair-2_Right-Eye-Brow.png", "Hair-3_Right-Eye-Brow.png"};
     for (int i = 0; i < 6; ++i)
-        b.image(brows[i], 20, 40, [i](cairo_t* cr) { local(cr, 10, 20, 1, true, [&] { draw_brow_hair(cr, i % 3); }); });
-    b.image("Pimple-Dots'.png", 24, 24, [](cairo_t* cr) { local(cr, 12, 12, 1, true, [&] { draw_pimple_dot(cr); }); });
-    b.image("Pimple.png", 30, 30, [](cairo_t* cr) { local(cr, 15, 15, 1, true, [&] { draw_pimple(cr); }); });
+        b.image(brows[i], 20, 40, [i](cairo_t* cr) {
+            local(cr, 10, 20, 1, true, [&] { draw_brow_hair(cr, i % 3); });
+        });
+    b.image("Pimple-Dots'.png", 24, 24,
+            [](cairo_t* cr) { local(cr, 12, 12, 1, true, [&] { draw_pimple_dot(cr); }); });
+    b.image("Pimple.png", 30, 30,
+            [](cairo_t* cr) { local(cr, 15, 15, 1, true, [&] { draw_pimple(cr); }); });
     face_layer("Left Eye Dark part.png", 270.186523, 690.719604, 150, 130, L_DARK_L);
     face_layer("Right Eye Dark Part.png", 472.853668, 690.718018, 150, 130, L_DARK_R);
     b.button("down_panal_next_button.png", "strip arrow", hex(0xFFB36B), Icon::next);
@@ -213,7 +243,8 @@ void add_spa(Builder& b) {
         auto [w, h] = size_of("tip star");
         tool("1471709227_Star Red.png", w, h, Tool::tip_star);
     }
-    b.image("Water_Drop.png", 30, 40, [](cairo_t* cr) { local(cr, 15, 20, 1, true, [&] { draw_water_drop(cr); }); });
+    b.image("Water_Drop.png", 30, 40,
+            [](cairo_t* cr) { local(cr, 15, 20, 1, true, [&] { draw_water_drop(cr); }); });
     // In-hand tools: the part that works on the face sits where the screen keeps the tool's
     // tip marker: shower (-65, +15), pimple remover (-110, +15), dot remover (-70, +5),
     // tweezer (-80, +10), dark-circle roller (-45, +80) from the sprite's centre.
@@ -237,39 +268,54 @@ void add_spa(Builder& b) {
     tool("Twizzer.png", 190, 80, Tool::tweezer_tray);
     tool("Face Lotion Penal.png", 120, 180, Tool::lotion_bottle);
     for (const char* name : {"LEft Cuce Use.png", "Right Cuce Use.png"})
-        b.image(name, 130, 130, [](cairo_t* cr) { local(cr, 65, 65, 1, true, [&] { draw_cucumber(cr, 60); }); });
+        b.image(name, 130, 130,
+                [](cairo_t* cr) { local(cr, 65, 65, 1, true, [&] { draw_cucumber(cr, 60); }); });
 }
 
 void add_makeup(Builder& b) {
     const Face f = kMakeupFace;
-    auto layer = [&](std::string name, double cx, double cy, int w, int h, unsigned layers, Look look) {
-        b.layer(std::move(name), cx, cy, w, h, [=](cairo_t* cr) { draw_closeup(cr, f, layers, look, Outfit::top); });
+    auto layer = [&](std::string name, double cx, double cy, int w, int h, unsigned layers,
+                     Look look) {
+        b.layer(std::move(name), cx, cy, w, h,
+                [=](cairo_t* cr) { draw_closeup(cr, f, layers, look, Outfit::top); });
     };
     Look plain;
-    b.image("makeup_I-Pad-Size.png", "background", [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::makeup); });
+    b.image("makeup_I-Pad-Size.png", "background",
+            [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::makeup); });
     layer("Eye-White-Part.png", 360.03894, 674.726135, 340, 130, L_EYE_WHITE, plain);
     layer("Eye-Ball.png", 362.035675, 674.732727, 340, 130, L_EYE_BALL_L | L_EYE_BALL_R, plain);
     layer("makeup_Character.png", 365, 523, 640, 820, L_BODY, plain);
     for (int n = 1; n <= 10; ++n) {
-        auto with = [n](auto field) { Look l; l.*field = n; return l; };
-        layer(fmt("Lence %d_Use.png", n), 362.035675, 674.732727, 340, 130, L_EYE_BALL_L | L_EYE_BALL_R, with(&Look::lens));
-        layer(fmt("Eye Shadow %d_Use.png", n), 362.035675, 692.703186, 420, 130, L_SHADOW, with(&Look::shadow));
+        auto with = [n](auto field) {
+            Look l;
+            l.*field = n;
+            return l;
+        };
+        layer(fmt("Lence %d_Use.png", n), 362.035675, 674.732727, 340, 130,
+              L_EYE_BALL_L | L_EYE_BALL_R, with(&Look::lens));
+        layer(fmt("Eye Shadow %d_Use.png", n), 362.035675, 692.703186, 420, 130, L_SHADOW,
+              with(&Look::shadow));
         layer(fmt("Eye Lash %d_Use.png", n), 360, 675, 400, 260, L_LASH, with(&Look::lash));
-        layer(fmt("Neckless %d_Use.png", n), 383.999573, 217.483749, 340, 380, L_NECKLACE, with(&Look::necklace));
-        layer(fmt("Earing %d_Use.png", n), 371.020905, 516.991821, 540, 300, L_EARRING, with(&Look::earring));
+        layer(fmt("Neckless %d_Use.png", n), 383.999573, 217.483749, 340, 380, L_NECKLACE,
+              with(&Look::necklace));
+        layer(fmt("Earing %d_Use.png", n), 371.020905, 516.991821, 540, 300, L_EARRING,
+              with(&Look::earring));
         layer(fmt("makeupHair %d_Use.png", n), 376.00943, 504.011505, 840, 1160, L_HAIR,
               with(&Look::hair));
-        layer(fmt("Lips %d_Use.png", n), 367.027466, 524.978699, 150, 80, L_LIPS, with(&Look::lips));
+        layer(fmt("Lips %d_Use.png", n), 367.027466, 524.978699, 150, 80, L_LIPS,
+              with(&Look::lips));
         layer(fmt("Blusher %d_Use.png", n), 368.0242, 556.92627, 400, 120, L_BLUSH,
               with(&Look::blush));
     }
-    b.image("Bottom-Penall.png", "shelf", [](cairo_t* cr) { draw_shelf(cr, 768, 150, hex(0xF5B8D2)); });
+    b.image("Bottom-Penall.png", "shelf",
+            [](cairo_t* cr) { draw_shelf(cr, 768, 150, hex(0xF5B8D2)); });
     const std::pair<const char*, Icon> tools[8] = {
-        {"Lence-Tool-Penal.png", Icon::lens},        {"Eye-Lash-Tool-Penal.png", Icon::lash},
-        {"Eye-Shadow-Tool.png", Icon::shadow},       {"Comb-Tool-penal.png", Icon::comb},
-        {"Lipstick-Penal.png", Icon::lipstick},      {"Blusher-Tool-Penal.png", Icon::blusher},
-        {"Earing-Tool-Penal.png", Icon::earring},    {"Neckless-Tool-Penal.png", Icon::necklace}};
-    static const std::uint32_t tints[8] = {0xA0D8FF, 0xC9B6FF, 0xFFD48A, 0xFFB7D5, 0xFF9EB5, 0xFFC8A8, 0xA8E6CF, 0xFFE36B};
+        {"Lence-Tool-Penal.png", Icon::lens},     {"Eye-Lash-Tool-Penal.png", Icon::lash},
+        {"Eye-Shadow-Tool.png", Icon::shadow},    {"Comb-Tool-penal.png", Icon::comb},
+        {"Lipstick-Penal.png", Icon::lipstick},   {"Blusher-Tool-Penal.png", Icon::blusher},
+        {"Earing-Tool-Penal.png", Icon::earring}, {"Neckless-Tool-Penal.png", Icon::necklace}};
+    static const std::uint32_t tints[8] = {0xA0D8FF, 0xC9B6FF, 0xFFD48A, 0xFFB7D5,
+                                           0xFF9EB5, 0xFFC8A8, 0xA8E6CF, 0xFFE36B};
     for (int i = 0; i < 8; ++i) {
         Icon icon = tools[i].second;
         Color c = hex(tints[i]);
@@ -318,23 +364,24 @@ void add_makeup(Builder& b) {
                 draw_lashes(cr, n, 96.5, 60, 52, 5);
             });
         });
-        b.thumb(fmt("Eye Shadow %d_Penal.png", n), "shadow thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 10, -110, -70, 130, 130, [&] {
-                cairo_rectangle(cr, -200, -200, 400, 400);
-                cairo_clip(cr);
-                cairo_save(cr);
-                cairo_translate(cr, -96.5, 0);
-                cairo_rectangle(cr, 0, -200, 400, 400);
-                cairo_clip(cr);
-                draw_eye_shadow(cr, n, 96.5, 60, 52, 5);
-                cairo_restore(cr);
-                ellipse(cr, 0, 0, 60, 52);
-                set(cr, pal::white);
-                cairo_fill_preserve(cr);
-                outline(cr, 5);
-                draw_eye_ball(cr, 0, -4, 38, 0, 5);
-            });
-        });
+        b.thumb(fmt("Eye Shadow %d_Penal.png", n), "shadow thumb", n,
+                [n](cairo_t* cr, int w, int h) {
+                    draw_zoomed(cr, w, h, 10, -110, -70, 130, 130, [&] {
+                        cairo_rectangle(cr, -200, -200, 400, 400);
+                        cairo_clip(cr);
+                        cairo_save(cr);
+                        cairo_translate(cr, -96.5, 0);
+                        cairo_rectangle(cr, 0, -200, 400, 400);
+                        cairo_clip(cr);
+                        draw_eye_shadow(cr, n, 96.5, 60, 52, 5);
+                        cairo_restore(cr);
+                        ellipse(cr, 0, 0, 60, 52);
+                        set(cr, pal::white);
+                        cairo_fill_preserve(cr);
+                        outline(cr, 5);
+                        draw_eye_ball(cr, 0, -4, 38, 0, 5);
+                    });
+                });
         b.thumb(fmt("Lip %d_Penal.png", n), "lip thumb", n, [n](cairo_t* cr, int w, int h) {
             draw_zoomed(cr, w, h, 14, -70, -40, 70, 40, [&] { draw_lips(cr, n, 0, 0, 1, 4); });
         });
@@ -350,14 +397,17 @@ void add_makeup(Builder& b) {
         b.thumb(fmt("Earing %d_Penal.png", n), "earring thumb", n, [n](cairo_t* cr, int w, int h) {
             draw_zoomed(cr, w, h, 14, -45, -90, 45, 15, [&] { draw_earring(cr, n, 0, 0, 1, 4); });
         });
-        b.thumb(fmt("neckless_panel_%d.png", n), "necklace thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 16, -105, -115, 105, 25, [&] { draw_necklace(cr, n, 0, 0, 1, 5); });
-        });
+        b.thumb(fmt("neckless_panel_%d.png", n), "necklace thumb", n,
+                [n](cairo_t* cr, int w, int h) {
+                    draw_zoomed(cr, w, h, 16, -105, -115, 105, 25,
+                                [&] { draw_necklace(cr, n, 0, 0, 1, 5); });
+                });
     }
 }
 
 void add_dressup_and_photo(Builder& b) {
-    auto layer = [&](std::string name, double cx, double cy, int w, int h, unsigned layers, Look look) {
+    auto layer = [&](std::string name, double cx, double cy, int w, int h, unsigned layers,
+                     Look look) {
         b.layer(std::move(name), cx, cy, w, h, [=](cairo_t* cr) { draw_doll(cr, layers, look); });
     };
     auto face = [](int lash, int shadow, int lips, int blush) {
@@ -369,7 +419,8 @@ void add_dressup_and_photo(Builder& b) {
         return l;
     };
     Look fixed = face(1, 8, 1, 1);
-    b.image("Dress_I Pad Size.png", "background", [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::dress); });
+    b.image("Dress_I Pad Size.png", "background",
+            [](cairo_t* cr) { draw_background(cr, 768, 1024, Scene::dress); });
     layer("dress_Character.png", 384, 520, 420, 1000, L_BODY, fixed);
     layer("Eye-Shadow-8_Use.png", 395.979919, 924.322815, 200, 80, L_SHADOW, fixed);
     layer("dress_Eye-White-Part.png", 395.979919, 919.330933, 150, 64, L_EYE_WHITE, fixed);
@@ -379,10 +430,15 @@ void add_dressup_and_photo(Builder& b) {
     layer("Right-Eye-Ball.png", 418.94223, 918.332642, 96, 60, L_EYE_BALL_R, fixed);
     layer("Lips-1_Use.png", 396.978241, 879.396606, 76, 96, L_LIPS, fixed);
     for (int n = 1; n <= 10; ++n) {
-        auto with = [n](auto field) { Look l; l.*field = n; return l; };
+        auto with = [n](auto field) {
+            Look l;
+            l.*field = n;
+            return l;
+        };
         layer(fmt("Shoe %d_use.png", n), 460.873352, 146.600174, 310, 160, L_SHOES,
               with(&Look::shoes));
-        layer(fmt("Dress %d_Use.png", n), 398.974976, 445.109894, 420, 780, L_DRESS, with(&Look::dress));
+        layer(fmt("Dress %d_Use.png", n), 398.974976, 445.109894, 420, 780, L_DRESS,
+              with(&Look::dress));
         layer(fmt("Neckless-%d_Use.png", n), 399.974976, 793.539185, 124, 136, L_NECKLACE,
               with(&Look::necklace));
         layer(fmt("Hair-%d_Use.png", n), 399.973328, 875.403137, 404, 570, L_HAIR,
@@ -393,28 +449,37 @@ void add_dressup_and_photo(Builder& b) {
         b.thumb(fmt("Dress %d_Penal.png", n), "dress thumb", n, [n](cairo_t* cr, int w, int h) {
             draw_zoomed(cr, w, h, 12, 200, 176, 600, 796, [&] { draw_dress(cr, n); });
         });
-        b.thumb(fmt("Braclate %d_Penal.png", n), "bracelet thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 22, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
-        });
+        b.thumb(
+            fmt("Braclate %d_Penal.png", n), "bracelet thumb", n, [n](cairo_t* cr, int w, int h) {
+                draw_zoomed(cr, w, h, 22, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
+            });
         b.thumb(fmt("Shoe_panel_%d.png", n), "shoe thumb", n, [n](cairo_t* cr, int w, int h) {
             draw_zoomed(cr, w, h, 16, 310, 126, 482, 220, [&] { draw_shoes(cr, n); });
         });
     }
     const std::tuple<const char*, Icon, std::uint32_t> cats[6] = {
-        {"Dress button.png", Icon::dress, 0xFFB7D5},     {"Earing Button.png", Icon::earring, 0xC9B6FF},
-        {"Hair Button.png", Icon::comb, 0xFFD48A},        {"Neckless button.png", Icon::necklace, 0xA8E6CF},
-        {"Braclate Button.png", Icon::bracelet, 0x8EC8FF}, {"Shoe_Buttoon.png", Icon::shoe, 0xFF9EB5}};
-    for (const auto& [name, icon, tint] : cats) b.button(name, "category button", hex(tint), icon);
+        {"Dress button.png", Icon::dress, 0xFFB7D5},
+        {"Earing Button.png", Icon::earring, 0xC9B6FF},
+        {"Hair Button.png", Icon::comb, 0xFFD48A},
+        {"Neckless button.png", Icon::necklace, 0xA8E6CF},
+        {"Braclate Button.png", Icon::bracelet, 0x8EC8FF},
+        {"Shoe_Buttoon.png", Icon::shoe, 0xFF9EB5}};
+    for (const auto& [name, icon, tint] : cats)
+        b.button(name, "category button", hex(tint), icon);
     b.button("Next.png", "round button", hex(0x7FD89A), Icon::check);
-    const Scene photo[5] = {Scene::garden, Scene::beach, Scene::night, Scene::ballroom, Scene::candy};
+    const Scene photo[5] = {Scene::garden, Scene::beach, Scene::night, Scene::ballroom,
+                            Scene::candy};
     for (int i = 1; i <= 5; ++i) {
         Scene s = photo[i - 1];
-        b.image(fmt("Background-%d.png", i), "background", [s](cairo_t* cr) { draw_background(cr, 768, 1024, s); });
+        b.image(fmt("Background-%d.png", i), "background",
+                [s](cairo_t* cr) { draw_background(cr, 768, 1024, s); });
     }
     b.button("Camera-Button.png", "photo button", hex(0xFF8FA3), Icon::camera);
     b.button("Bg-Change-Button.png", "photo button", hex(0x8EE3EF), Icon::picture);
-    b.image("IPhone_6S_Rose_Gold.png", "phone frame", [](cairo_t* cr) { draw_phone_frame(cr, 800, 1500, 690, 1256, 768); });
-    // slightly rounded corners keep an alpha channel in the file; scaled tenfold they stay off-screen
+    b.image("IPhone_6S_Rose_Gold.png", "phone frame",
+            [](cairo_t* cr) { draw_phone_frame(cr, 800, 1500, 690, 1256, 768); });
+    // slightly rounded corners keep an alpha channel in the file; scaled tenfold they stay
+    // off-screen
     b.image("black_bg.png", "dimmer", [](cairo_t* cr) {
         rounded_rect(cr, 0, 0, 90, 130, 2);
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -427,7 +492,9 @@ void add_dressup_and_photo(Builder& b) {
 
 void add_sounds(Builder& b) {
     auto effect = [&](std::string name, Effect e) {
-        b.file(Kind::sound, std::move(name), [e](const std::string& p) { return write_mp3(p, levelled(synth_effect(e), kEffectLevel), 96); });
+        b.file(Kind::sound, std::move(name), [e](const std::string& p) {
+            return write_mp3(p, levelled(synth_effect(e), kEffectLevel), 96);
+        });
     };
     effect("click.mp3", Effect::click);
     effect("tap_sound.mp3", Effect::tap);
@@ -435,23 +502,31 @@ void add_sounds(Builder& b) {
     effect("level_viewtap.mp3", Effect::level_tap);
     effect("texture_change.mp3", Effect::texture_change);
     effect("Particle_sound.mp3", Effect::particle);
-    b.file(Kind::sound, "camera_Click.wav", [](const std::string& p) { return write_wav(p, levelled(synth_effect(Effect::camera), kEffectLevel)); });
+    b.file(Kind::sound, "camera_Click.wav", [](const std::string& p) {
+        return write_wav(p, levelled(synth_effect(Effect::camera), kEffectLevel));
+    });
     auto loop = [&](std::string name, Loop l) {
-        b.file(Kind::sound, std::move(name), [l](const std::string& p) { return write_mp3(p, levelled(synth_loop(l), kLoopLevel), 96); });
+        b.file(Kind::sound, std::move(name), [l](const std::string& p) {
+            return write_mp3(p, levelled(synth_loop(l), kLoopLevel), 96);
+        });
     };
     loop("Cream_playing.mp3", Loop::cream);
     loop("shower.mp3", Loop::shower);
     loop("towel_playing.mp3", Loop::towel);
     loop("steam_playing.mp3", Loop::steam);
-    b.file(Kind::music, "Halloween.mp3", [](const std::string& p) { return write_mp3(p, levelled(synth_tune(), kMusicLevel), 96); });
-    const std::pair<const char*, const char*> words[6] = {{"pretty.mp3", "Pretty!"},  {"ohwow.mp3", "Oh, wow!"},
-                                                          {"Perfect.mp3", "Perfect!"}, {"nice1.mp3", "Nice!"},
-                                                          {"cool.mp3", "Cool!"},       {"well_done.mp3", "Well done!"}};
+    b.file(Kind::music, "Halloween.mp3", [](const std::string& p) {
+        return write_mp3(p, levelled(synth_tune(), kMusicLevel), 96);
+    });
+    const std::pair<const char*, const char*> words[6] = {
+        {"pretty.mp3", "Pretty!"}, {"ohwow.mp3", "Oh, wow!"}, {"Perfect.mp3", "Perfect!"},
+        {"nice1.mp3", "Nice!"},    {"cool.mp3", "Cool!"},     {"well_done.mp3", "Well done!"}};
     unsigned seed = 1;
     for (const auto& [file, text] : words) {
         std::string t = text;
         unsigned s = seed++;
-        b.file(Kind::sound, file, [t, s](const std::string& p) { return write_mp3(p, levelled(spoken(t, s), kEffectLevel), 96); });
+        b.file(Kind::sound, file, [t, s](const std::string& p) {
+            return write_mp3(p, levelled(spoken(t, s), kEffectLevel), 96);
+        });
     }
 }
 
@@ -459,7 +534,8 @@ void add_particles_and_font(Builder& b) {
     for (const auto& t : particle_textures()) {
         int size = t.size;
         Sprite sp = t.sprite;
-        b.image(t.file, size, size, [size, sp](cairo_t* cr) { draw_particle_texture(cr, size, sp); });
+        b.image(t.file, size, size,
+                [size, sp](cairo_t* cr) { draw_particle_texture(cr, size, sp); });
     }
     for (const auto& e : particle_effects()) {
         std::string text = plist_text(e);
@@ -468,7 +544,8 @@ void add_particles_and_font(Builder& b) {
     // A condensed, hand-lettered face: the description's longest line (38 letters at 44) is
     // 533 wide in it, where a round face of the same size runs past the screen's 768.
     b.file(Kind::font, "fonts/Marker Felt.ttf", [](const std::string& p) {
-        return copy_file("/usr/share/fonts/opentype/yanone-kaffeesatz/YanoneKaffeesatz-Bold.otf", p);
+        return copy_file("/usr/share/fonts/opentype/yanone-kaffeesatz/YanoneKaffeesatz-Bold.otf",
+                         p);
     });
     b.file(Kind::licence, "fonts/LICENSE-OFL.txt", [](const std::string& p) {
         return copy_file("/usr/share/doc/fonts-yanone-kaffeesatz/copyright", p);
@@ -496,7 +573,8 @@ const std::vector<Asset>& manifest() {
 const Asset* find_asset(const std::string& name) {
     static const std::map<std::string, const Asset*> index = [] {
         std::map<std::string, const Asset*> m;
-        for (const auto& a : manifest()) m[a.name] = &a;
+        for (const auto& a : manifest())
+            m[a.name] = &a;
         return m;
     }();
     auto it = index.find(name);
@@ -518,7 +596,8 @@ namespace {
 // Paints image `name` with its centre at design point (x, y) and the given scales.
 void place(cairo_t* cr, const std::string& name, double x, double y, double sx = 1, double sy = 1) {
     const Asset* a = find_asset(name);
-    if (!a || a->kind != Kind::image) return;
+    if (!a || a->kind != Kind::image)
+        return;
     cairo_surface_t* s = render(*a);
     cairo_save(cr);
     cairo_translate(cr, x, 1024 - y);
@@ -552,14 +631,18 @@ std::vector<Composite> composites() {
                      place(cr, "Hair-3_Right-Eye-Brow.png", 517.779846, 788.545776);
                      const double pts[6][2] = {{253.2, 650.7}, {296.1, 585.8}, {496.8, 650.7},
                                                {436.9, 545.9}, {393.0, 685.7}, {408.0, 840.4}};
-                     for (auto& p : pts) place(cr, "Pimple-Dots'.png", p[0], p[1]);
-                     for (auto& p : pts) place(cr, "Pimple.png", p[0], p[1]);
+                     for (auto& p : pts)
+                         place(cr, "Pimple-Dots'.png", p[0], p[1]);
+                     for (auto& p : pts)
+                         place(cr, "Pimple.png", p[0], p[1]);
                      place(cr, "Left Eye Dark part.png", 270.186523, 690.719604);
                      place(cr, "Right Eye Dark Part.png", 472.853668, 690.718018);
-                     const double drops[10][2] = {{318.1, 808.5}, {384.0, 805.5}, {454.9, 814.5}, {505.8, 604.8},
-                                                  {463.9, 537.0}, {330.1, 509.0}, {270.2, 564.9}, {299.1, 632.8},
-                                                  {381.0, 630.8}, {377.0, 726.6}};
-                     for (auto& p : drops) place(cr, "Water_Drop.png", p[0], p[1]);
+                     const double drops[10][2] = {{318.1, 808.5}, {384.0, 805.5}, {454.9, 814.5},
+                                                  {505.8, 604.8}, {463.9, 537.0}, {330.1, 509.0},
+                                                  {270.2, 564.9}, {299.1, 632.8}, {381.0, 630.8},
+                                                  {377.0, 726.6}};
+                     for (auto& p : drops)
+                         place(cr, "Water_Drop.png", p[0], p[1]);
                      place(cr, "Face Mask Cream .png", 140.4, 230.4);
                      place(cr, "Shower.png", 414.9, 250.5);
                      place(cr, "Towle penal.png", 665.5, 205.5);
@@ -586,7 +669,8 @@ std::vector<Composite> composites() {
                      place(cr, "Eye-Shadow-Tool.png", 650, 200);
                      place(cr, "Side-Penal.png", 700, 680, 1, 0.8);
                      const double slots[5] = {925, 810, 695, 580, 465};
-                     for (int i = 0; i < 5; ++i) place(cr, fmt("Lence %d_Penal.png", i + 1), 715, slots[i]);
+                     for (int i = 0; i < 5; ++i)
+                         place(cr, fmt("Lence %d_Penal.png", i + 1), 715, slots[i]);
                      place(cr, "dress_up_next_button.png", 725.437134, 370);
                      place(cr, "Earing 10_Use.png", 371.020905, 516.991821);
                  }});
@@ -606,12 +690,15 @@ std::vector<Composite> composites() {
                      place(cr, "Hair-8_Use.png", 399.973328, 875.403137);
                      place(cr, "Earing-4_Use.png", 396.978241, 876.401489);
                      place(cr, "Braclate 10_Use.png", 395, 977);
-                     const char* cats[6] = {"Dress button.png", "Earing Button.png", "Hair Button.png",
-                                            "Neckless button.png", "Braclate Button.png", "Shoe_Buttoon.png"};
-                     for (int i = 0; i < 6; ++i) place(cr, cats[i], 70, 820 - i * 130);
+                     const char* cats[6] = {"Dress button.png",    "Earing Button.png",
+                                            "Hair Button.png",     "Neckless button.png",
+                                            "Braclate Button.png", "Shoe_Buttoon.png"};
+                     for (int i = 0; i < 6; ++i)
+                         place(cr, cats[i], 70, 820 - i * 130);
                      place(cr, "Side-Penal.png", 700, 500, 1, 0.9);
                      const double slots[5] = {750, 620, 495, 375, 255};
-                     for (int i = 0; i < 5; ++i) place(cr, fmt("Dress %d_Penal.png", i + 1), 715, slots[i], 0.6, 0.6);
+                     for (int i = 0; i < 5; ++i)
+                         place(cr, fmt("Dress %d_Penal.png", i + 1), 715, slots[i], 0.6, 0.6);
                      place(cr, "dress_up_next_button.png", 726.437134, 170.559189);
                      place(cr, "Next.png", 710, 960);
                      place(cr, "Setting-Button.png", 60, 960, 1.2, 1.2);

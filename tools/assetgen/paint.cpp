@@ -10,13 +10,20 @@ Color hex(std::uint32_t rgb, double alpha) {
 }
 
 Color mix(Color a, Color b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
-Color lighter(Color c, double t) { return mix(c, {1, 1, 1, c.a}, t); }
-Color darker(Color c, double t) { return mix(c, {0, 0, 0, c.a}, t); }
+Color lighter(Color c, double t) {
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+Color darker(Color c, double t) {
+    return mix(c, {0, 0, 0, c.a}, t);
+}
 
-void set(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void set(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
@@ -38,7 +45,8 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double rot) {
+void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points,
+               double rot) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2 == 0) ? r_out : r_in;
@@ -56,8 +64,10 @@ void heart_path(cairo_t* cr, double cx, double cy, double size, bool flip) {
     double s = size / 2, d = flip ? -1 : 1;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + d * s * 0.95);
-    cairo_curve_to(cr, cx - s * 1.3, cy + d * s * 0.1, cx - s * 0.9, cy - d * s * 1.0, cx, cy - d * s * 0.45);
-    cairo_curve_to(cr, cx + s * 0.9, cy - d * s * 1.0, cx + s * 1.3, cy + d * s * 0.1, cx, cy + d * s * 0.95);
+    cairo_curve_to(cr, cx - s * 1.3, cy + d * s * 0.1, cx - s * 0.9, cy - d * s * 1.0, cx,
+                   cy - d * s * 0.45);
+    cairo_curve_to(cr, cx + s * 0.9, cy - d * s * 1.0, cx + s * 1.3, cy + d * s * 0.1, cx,
+                   cy + d * s * 0.95);
     cairo_close_path(cr);
 }
 
@@ -87,7 +97,8 @@ void outline(cairo_t* cr, double width) {
     cairo_stroke(cr);
 }
 
-void local(cairo_t* cr, double cx, double cy, double s, bool flip, const std::function<void()>& body) {
+void local(cairo_t* cr, double cx, double cy, double s, bool flip,
+           const std::function<void()>& body) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, s, flip ? -s : s);
@@ -139,7 +150,8 @@ void candy_button(cairo_t* cr, int w, int h, Color base,
     cairo_set_line_width(cr, r * 0.05);
     cairo_stroke(cr);
     // a capsule has room for a larger icon than its height alone gives
-    if (icon) icon(cx, cy + r * 0.02, r * (half_w > r ? 1.7 : 1.05));
+    if (icon)
+        icon(cx, cy + r * 0.02, r * (half_w > r ? 1.7 : 1.05));
     gloss(cr, cx - r * 0.12, cy - r * 0.55, std::max(r, half_w * 0.8) * 0.55, r * 0.25);
 }
 
@@ -199,6 +211,8 @@ std::uint32_t Rng::next() {
     return static_cast<std::uint32_t>(state >> 16);
 }
 
-double Rng::uniform() { return next() / 4294967296.0; }
+double Rng::uniform() {
+    return next() / 4294967296.0;
+}
 
 } // namespace assetgen

@@ -40,7 +40,8 @@ void set(cairo_t* cr, Color c);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A star with `points` tips; `rot` in radians, 0 = a tip straight up in y-down space.
-void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double rot = 0);
+void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points,
+               double rot = 0);
 // A heart of width about `size`; point downwards in y-down space (pass flip for y-up space).
 void heart_path(cairo_t* cr, double cx, double cy, double size, bool flip = false);
 
@@ -52,7 +53,8 @@ void fill_rgrad(cairo_t* cr, Color inner, Color outer, double cx, double cy, dou
 void outline(cairo_t* cr, double width);
 
 // Runs `body` with the origin moved to (cx, cy), scaled by s, y mirrored when `flip`.
-void local(cairo_t* cr, double cx, double cy, double s, bool flip, const std::function<void()>& body);
+void local(cairo_t* cr, double cx, double cy, double s, bool flip,
+           const std::function<void()>& body);
 
 // A round candy button filling a w x h canvas, with an icon drawn by `icon` in a box of side
 // `size` centred at (cx, cy) (y-down canvas space).

@@ -29,7 +29,8 @@ ParticleEffect burst(std::string file, std::string texture) {
     e.start_size_var = 12;
     e.finish_size = 12;
     e.finish_size_var = 6;
-    for (int i = 0; i < 4; ++i) e.start[i] = e.finish[i] = 1;
+    for (int i = 0; i < 4; ++i)
+        e.start[i] = e.finish[i] = 1;
     e.finish[3] = 0;
     e.rotation_end = 360;
     e.rotation_end_var = 180;
@@ -216,10 +217,10 @@ const std::vector<ParticleEffect>& particle_effects() {
 }
 
 std::string plist_text(const ParticleEffect& e) {
-    std::string s =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n";
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                    "<plist version=\"1.0\">\n<dict>\n";
     auto real = [&](const char* key, double v) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "\t<key>%s</key>\n\t<real>%.4f</real>\n", key, v);
@@ -237,8 +238,10 @@ std::string plist_text(const ParticleEffect& e) {
     integer(key::blend_source, e.blend_src);
     real(key::duration, e.duration);
     integer(key::emitter_type, e.emitter_type);
-    for (int i = 0; i < 4; ++i) real(key::finish_color[i], e.finish[i]);
-    for (int i = 0; i < 4; ++i) real(key::finish_color_variance[i], e.finish_var[i]);
+    for (int i = 0; i < 4; ++i)
+        real(key::finish_color[i], e.finish[i]);
+    for (int i = 0; i < 4; ++i)
+        real(key::finish_color_variance[i], e.finish_var[i]);
     real(key::finish_size, e.finish_size);
     real(key::finish_size_variance, e.finish_size_var);
     real(key::gravity_x, e.gravity_x);
@@ -264,8 +267,10 @@ std::string plist_text(const ParticleEffect& e) {
     real(key::source_position_y, 0);
     real(key::speed, e.speed);
     real(key::speed_variance, e.speed_var);
-    for (int i = 0; i < 4; ++i) real(key::start_color[i], e.start[i]);
-    for (int i = 0; i < 4; ++i) real(key::start_color_variance[i], e.start_var[i]);
+    for (int i = 0; i < 4; ++i)
+        real(key::start_color[i], e.start[i]);
+    for (int i = 0; i < 4; ++i)
+        real(key::start_color_variance[i], e.start_var[i]);
     real(key::start_size, e.start_size);
     real(key::start_size_variance, e.start_size_var);
     real(key::tangential_accel_variance, e.tangential_accel_var);
@@ -278,9 +283,9 @@ std::string plist_text(const ParticleEffect& e) {
 
 const std::vector<ParticleTexture>& particle_textures() {
     static const std::vector<ParticleTexture> v = {
-        {"particle_star.png", Sprite::star, 64},   {"particle_heart.png", Sprite::heart, 64},
-        {"particle_ring.png", Sprite::ring, 64},   {"particle_drop.png", Sprite::drop, 32},
-        {"particle_puff.png", Sprite::puff, 64},   {"particle_sparkle.png", Sprite::sparkle, 64},
+        {"particle_star.png", Sprite::star, 64}, {"particle_heart.png", Sprite::heart, 64},
+        {"particle_ring.png", Sprite::ring, 64}, {"particle_drop.png", Sprite::drop, 32},
+        {"particle_puff.png", Sprite::puff, 64}, {"particle_sparkle.png", Sprite::sparkle, 64},
     };
     return v;
 }

@@ -19,7 +19,8 @@ struct ParticleEffect {
     double start[4], start_var[4], finish[4], finish_var[4];
     double rotation_start, rotation_start_var, rotation_end, rotation_end_var;
     double source_var_x, source_var_y;
-    double max_radius, max_radius_var, min_radius, min_radius_var, rotate_per_second, rotate_per_second_var;
+    double max_radius, max_radius_var, min_radius, min_radius_var, rotate_per_second,
+        rotate_per_second_var;
     int blend_src, blend_dst;
 };
 

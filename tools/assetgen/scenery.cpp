@@ -35,8 +35,9 @@ void sparkles(cairo_t* cr, int w, int h, std::uint64_t seed, int count, Color c)
 }
 
 void cloud(cairo_t* cr, double x, double y, double s) {
-    for (auto [dx, dy, r] : {std::tuple{-0.6, 0.1, 0.45}, std::tuple{0.0, -0.15, 0.6}, std::tuple{0.6, 0.1, 0.45},
-                             std::tuple{0.25, 0.15, 0.45}, std::tuple{-0.25, 0.15, 0.45}})
+    for (auto [dx, dy, r] :
+         {std::tuple{-0.6, 0.1, 0.45}, std::tuple{0.0, -0.15, 0.6}, std::tuple{0.6, 0.1, 0.45},
+          std::tuple{0.25, 0.15, 0.45}, std::tuple{-0.25, 0.15, 0.45}})
         ellipse(cr, x + dx * s, y + dy * s, r * s, r * s);
     set(cr, Color{1, 1, 1, 0.85});
     cairo_fill(cr);
@@ -61,7 +62,8 @@ void curtain(cairo_t* cr, double x, double w, double h, Color c, bool left) {
     cairo_move_to(cr, x, 0);
     cairo_line_to(cr, x + w, 0);
     double tx = left ? x + w * 0.35 : x + w * 0.65;
-    cairo_curve_to(cr, x + w * (left ? 0.9 : 0.1), h * 0.3, tx, h * 0.45, left ? x : x + w, h * 0.62);
+    cairo_curve_to(cr, x + w * (left ? 0.9 : 0.1), h * 0.3, tx, h * 0.45, left ? x : x + w,
+                   h * 0.62);
     cairo_line_to(cr, left ? x : x + w, 0);
     cairo_close_path(cr);
     fill_vgrad(cr, lighter(c, 0.2), darker(c, 0.1), 0, h * 0.6);
@@ -69,7 +71,8 @@ void curtain(cairo_t* cr, double x, double w, double h, Color c, bool left) {
     for (int i = 1; i < 4; ++i) {
         double fx = x + w * i / 4.0;
         cairo_move_to(cr, fx, 0);
-        cairo_curve_to(cr, fx, h * 0.2, fx + (left ? -w * 0.1 : w * 0.1) * i, h * 0.35, tx, h * 0.45);
+        cairo_curve_to(cr, fx, h * 0.2, fx + (left ? -w * 0.1 : w * 0.1) * i, h * 0.35, tx,
+                       h * 0.45);
         set(cr, Color{1, 1, 1, 0.25});
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
@@ -168,7 +171,8 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
     case Scene::chooser:
         vgrad_rect(cr, 0, 0, w, h, hex(0xC8F0FF), hex(0xFFE0F0));
         bokeh(cr, w, h, 21, 50, pal::white);
-        for (int i = 0; i < 7; ++i) cloud(cr, 60 + i * 120, 960 + (i % 2) * 40, 80);
+        for (int i = 0; i < 7; ++i)
+            cloud(cr, 60 + i * 120, 960 + (i % 2) * 40, 80);
         sparkles(cr, w, h, 22, 40, Color{1, 1, 1, 0.9});
         break;
     case Scene::spa:
@@ -239,7 +243,8 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
         vgrad_rect(cr, 0, 560, w, 240, hex(0x6BC8F0), hex(0x3FA8E0));
         for (int i = 0; i < 8; ++i) {
             cairo_move_to(cr, 0, 600 + i * 28);
-            for (int x = 0; x <= w; x += 32) cairo_line_to(cr, x, 600 + i * 28 + ((x / 32) % 2 ? 6 : -6));
+            for (int x = 0; x <= w; x += 32)
+                cairo_line_to(cr, x, 600 + i * 28 + ((x / 32) % 2 ? 6 : -6));
             set(cr, Color{1, 1, 1, 0.35});
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
@@ -332,7 +337,8 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         fill_vgrad(cr, hex(0xFFFFFF), lighter(c, 0.6), h * 0.21, h * 0.47);
         outline(cr, 4);
         cairo_move_to(cr, cx - w * 0.2, h * 0.34);
-        cairo_curve_to(cr, cx - w * 0.05, h * 0.18, cx + w * 0.05, h * 0.18, cx + w * 0.2, h * 0.32);
+        cairo_curve_to(cr, cx - w * 0.05, h * 0.18, cx + w * 0.05, h * 0.18, cx + w * 0.2,
+                       h * 0.32);
         set(cr, lighter(c, 0.3));
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
@@ -415,7 +421,8 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         outline(cr, 4);
         for (int i = 1; i < 4; ++i) {
             cairo_move_to(cr, w * (0.1 + i * 0.2), h * 0.22);
-            cairo_curve_to(cr, w * (0.14 + i * 0.2), h * 0.45, w * (0.1 + i * 0.2), h * 0.6, w * (0.12 + i * 0.2), h * 0.82);
+            cairo_curve_to(cr, w * (0.14 + i * 0.2), h * 0.45, w * (0.1 + i * 0.2), h * 0.6,
+                           w * (0.12 + i * 0.2), h * 0.82);
             set(cr, hex(0xF090B8));
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
@@ -434,7 +441,9 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         cairo_fill_preserve(cr);
         outline(cr, 3);
         break;
-    case Tool::cucumber_small: local(cr, cx, cy, 1, true, [&] { draw_cucumber(cr, w * 0.45); }); break;
+    case Tool::cucumber_small:
+        local(cr, cx, cy, 1, true, [&] { draw_cucumber(cr, w * 0.45); });
+        break;
     case Tool::pimple_remover:
     case Tool::pimple_remover_tray: {
         bool tray = tool == Tool::pimple_remover_tray;
@@ -659,7 +668,8 @@ void draw_logo(cairo_t* cr, int w, int h) {
     cairo_clip(cr);
     text(cr, "Velmora", w / 2.0, h / 2.0 + 4, h * 0.42, hex(0xFFD0E6), 0);
     cairo_restore(cr);
-    for (auto [x, y, r] : {std::tuple{60.0, 40.0, 22.0}, std::tuple{w - 60.0, 50.0, 18.0}, std::tuple{w - 110.0, h - 30.0, 14.0}}) {
+    for (auto [x, y, r] : {std::tuple{60.0, 40.0, 22.0}, std::tuple{w - 60.0, 50.0, 18.0},
+                           std::tuple{w - 110.0, h - 30.0, 14.0}}) {
         star_path(cr, x, y, r, r * 0.45, 5);
         set(cr, pal::lemon);
         cairo_fill_preserve(cr);
@@ -727,7 +737,8 @@ void draw_level_picture(cairo_t* cr, int w, int h, int page) {
         Face f{w / 2.0, h * 0.58, 0.85};
         draw_closeup(cr, f, L_ALL_FACE | L_TOWEL, look, Outfit::robe);
         local(cr, f.x, f.y, f.s, false, [&] {
-            for (double side : {-1.0, 1.0}) local(cr, side * 96.5, 0, 1, false, [&] { draw_cucumber(cr, 66); });
+            for (double side : {-1.0, 1.0})
+                local(cr, side * 96.5, 0, 1, false, [&] { draw_cucumber(cr, 66); });
         });
     } else if (page == 2) {
         look.hair = 4;
@@ -750,13 +761,15 @@ void draw_level_picture(cairo_t* cr, int w, int h, int page) {
         double k = (h - 170) / 900.0;
         cairo_scale(cr, k, k);
         cairo_translate(cr, -396, -120);
-        draw_doll(cr, L_ALL_FACE | L_HAIR | L_EARRING | L_NECKLACE | L_DRESS | L_BRACELET | L_SHOES, look);
+        draw_doll(cr, L_ALL_FACE | L_HAIR | L_EARRING | L_NECKLACE | L_DRESS | L_BRACELET | L_SHOES,
+                  look);
     }
     cairo_restore(cr);
     if (page == 4) {
         cairo_save(cr);
         cairo_translate(cr, w - 150, 60);
-        candy_button(cr, 110, 110, hex(0xFF8FA3), [&](double x, double y, double s) { draw_icon(cr, Icon::camera, x, y, s); });
+        candy_button(cr, 110, 110, hex(0xFF8FA3),
+                     [&](double x, double y, double s) { draw_icon(cr, Icon::camera, x, y, s); });
         cairo_restore(cr);
     }
     if (page == 2) {

@@ -73,6 +73,8 @@ private:
 };
 
 // Short for AudioEngine::instance().
-inline AudioEngine& audio() { return AudioEngine::instance(); }
+inline AudioEngine& audio() {
+    return AudioEngine::instance();
+}
 
 } // namespace engine

@@ -31,8 +31,8 @@ constexpr std::uint32_t pack_rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b
 }
 
 struct Vertex {
-    float x, y;        // scene (design) coordinates
-    float u, v;        // texture coordinates, v = 0 at the top row of the image
+    float x, y;         // scene (design) coordinates
+    float u, v;         // texture coordinates, v = 0 at the top row of the image
     std::uint32_t rgba; // colour and opacity, 0xAABBGGRR in memory order r, g, b, a
 };
 
@@ -85,8 +85,8 @@ struct FrameStats {
 // window's size from here (and only from here): it knows no window of its own.
 struct RenderPass {
     std::uint32_t target = 0;
-    Size design;            // the design area that maps onto the target
-    Size pixels;            // the window's drawable in pixels (target 0 only)
+    Size design; // the design area that maps onto the target
+    Size pixels; // the window's drawable in pixels (target 0 only)
     float clear[4] = {0, 0, 0, 1};
 };
 
@@ -144,9 +144,14 @@ public:
 // One event from the platform.
 struct PlatformEvent {
     enum class Type {
-        touch_began, touch_moved, touch_ended, touch_cancelled,
-        key_pressed, key_released,
-        did_enter_background, will_enter_foreground,
+        touch_began,
+        touch_moved,
+        touch_ended,
+        touch_cancelled,
+        key_pressed,
+        key_released,
+        did_enter_background,
+        will_enter_foreground,
         quit,
     };
     Type type = Type::quit;

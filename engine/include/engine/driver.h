@@ -17,7 +17,19 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Op { wait, tap, down, move, up, drag, key_back, background, foreground, screenshot, dump };
+    enum class Op {
+        wait,
+        tap,
+        down,
+        move,
+        up,
+        drag,
+        key_back,
+        background,
+        foreground,
+        screenshot,
+        dump
+    };
     Op op = Op::wait;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     float seconds = 0;
@@ -39,9 +51,9 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
     struct Hooks {
-        std::function<void()> after_frame;                    // e.g. swap buffers
+        std::function<void()> after_frame; // e.g. swap buffers
         std::function<bool(const std::string& file)> screenshot;
-        std::function<void(const std::string& text)> print;   // dump output
+        std::function<void(const std::string& text)> print; // dump output
     };
     Driver() = default;
     // A driver with the host's hooks (each may be empty).

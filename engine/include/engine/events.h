@@ -33,9 +33,9 @@ enum class KeyCode : int {
 // left, y = design height - view y).
 struct Touch {
     int id = 0;
-    Vec2 view;            // current location in view coordinates
-    Vec2 start_view;      // where the touch began
-    Vec2 previous_view;   // location before the last move
+    Vec2 view;                  // current location in view coordinates
+    Vec2 start_view;            // where the touch began
+    Vec2 previous_view;         // location before the last move
     float design_height = 0.0f; // the design area's height, from the dispatcher
 
     // The current location in view coordinates (origin top left).
@@ -136,7 +136,7 @@ private:
     std::uint64_t next_held_ = 0;
     bool enabled_ = true;
     const Node* lock_owner_ = nullptr; // who took the current lock, when taken with lock()
-    float design_height_ = 0.0f; // set by the director from the design size every frame
+    float design_height_ = 0.0f;       // set by the director from the design size every frame
 };
 
 } // namespace engine

@@ -25,7 +25,8 @@ struct Image {
 
 // Decodes a PNG from memory. Returns false, with a reason, for anything else, corrupt data, or
 // an image over kMaxImageSide or kMaxImagePixels.
-bool decode_image(const std::uint8_t* data, std::size_t size, Image& out, std::string* error = nullptr);
+bool decode_image(const std::uint8_t* data, std::size_t size, Image& out,
+                  std::string* error = nullptr);
 // Where decode_image_into() puts the rows: told the size once, asked where each row goes
 // (width * 4 bytes, RGBA), and told as each run of `band_rows` rows is final, so a caller can
 // hand them on and let them go while the rest is still being decoded.

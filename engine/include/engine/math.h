@@ -74,6 +74,8 @@ struct Affine {
 };
 
 // True when both coordinates are finite numbers.
-inline bool is_finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+inline bool is_finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 } // namespace engine

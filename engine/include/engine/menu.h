@@ -47,9 +47,8 @@ class MenuItemImage : public MenuItem {
 public:
     // An item showing `normal_file`, and `selected_file` while pressed (none: the normal one
     // stays). Missing files give the texture cache's placeholder.
-    static std::unique_ptr<MenuItemImage> create(const std::string& normal_file,
-                                                 const std::string& selected_file,
-                                                 MenuCallback callback);
+    static std::unique_ptr<MenuItemImage>
+    create(const std::string& normal_file, const std::string& selected_file, MenuCallback callback);
     std::string dump_name() const override;
     // Swaps the normal image; the item takes the new image's size.
     void set_normal_image(const std::string& file);

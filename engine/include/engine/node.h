@@ -112,7 +112,10 @@ public:
     // Sets both axes.
     void set_scale(float s) { scale_x_ = scale_y_ = s; }
     // Sets each axis.
-    void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
+    void set_scale(float sx, float sy) {
+        scale_x_ = sx;
+        scale_y_ = sy;
+    }
     // Sets one axis, leaving the other as it is.
     void set_scale_x(float s) { scale_x_ = s; }
     void set_scale_y(float s) { scale_y_ = s; }
@@ -180,7 +183,8 @@ public:
     // the node is in the running scene; pending callbacks die with the node.
     template <class T> void schedule_once(void (T::*fn)(float), float delay) {
         T* self = static_cast<T*>(this);
-        schedule_once_keyed(TimerKey::of(fn), [self, fn](float dt) { (self->*fn)(dt); }, delay);
+        schedule_once_keyed(
+            TimerKey::of(fn), [self, fn](float dt) { (self->*fn)(dt); }, delay);
     }
     // Cancels a pending callback.
     template <class T> void unschedule(void (T::*fn)(float)) { unschedule_keyed(TimerKey::of(fn)); }

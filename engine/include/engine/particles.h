@@ -67,7 +67,7 @@ struct ParticleConfig {
     float max_radius = 0, max_radius_var = 0, min_radius = 0, min_radius_var = 0;
     float rotate_per_second = 0, rotate_per_second_var = 0;
     BlendFunc blend;
-    std::string texture_file; // base name, or "" when the picture is embedded
+    std::string texture_file;                      // base name, or "" when the picture is embedded
     std::shared_ptr<const Image> embedded_texture; // decoded textureImageData, or null
 };
 
