@@ -11,12 +11,15 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, activity_has, (const char* method), {
     const activity = Module.activity;
-    return activity && typeof activity[UTF8ToString(method)] == = 'function' ? 1 : 0;
+    return activity && typeof activity[UTF8ToString(method)] === 'function' ? 1 : 0;
 });
+// clang-format on
 
 // Java's long arrives as a number (a score fits in 53 bits).
+// clang-format off
 EM_JS(void, activity_call, (const char* method, int has_long, double value), {
     const name = UTF8ToString(method);
     try {
@@ -28,6 +31,7 @@ EM_JS(void, activity_call, (const char* method, int has_long, double value), {
         console.error('activity.' + name + ' threw: ' + e);
     }
 });
+// clang-format on
 
 } // namespace
 
@@ -41,13 +45,6 @@ JavaVM* java_vm() {
 JNIEnv* current_env() {
     return nullptr;
 }
-bool start_embedded_jvm(const std::string&, const std::vector<std::string>&, std::string* error,
-                        JvmPrintHook) {
-    if (error)
-        *error = "no JVM in a browser";
-    return false;
-}
-
 bool call_static_void(const char*, const char* method, const char* signature, const jvalue* args) {
     const bool found = activity_has(method) != 0;
     engine::trace(std::string("java ") + method + " " + signature +

@@ -49,20 +49,27 @@ struct WebHost {
 
 WebHost host;
 
+// clang-format off
 EM_JS(char*, page_script, (), {
     const text = Module.velmoraScript;
-    return typeof text == = 'string' ? stringToNewUTF8(text) : 0;
+    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, page_event, (const char* name, const char* detail), {
     if (Module.onGameEvent)
         Module.onGameEvent(UTF8ToString(name), UTF8ToString(detail));
 });
+// clang-format on
 
 // The game's own time of each real-time frame (input, update, draw calls issued), kept for
 // the page's measurements.
+// clang-format off
 EM_JS(int, page_measures, (), { return Module.measureFrames ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, page_frame_time, (double ms), {
     const times = Module.frameTimes || (Module.frameTimes = []);
     const ends = Module.frameEnds || (Module.frameEnds = []);
@@ -71,6 +78,7 @@ EM_JS(void, page_frame_time, (double ms), {
         ends.push(performance.now());
     }
 });
+// clang-format on
 
 bool open_backends(std::string& error) {
     engine::Director& director = engine::Director::instance();

@@ -12,12 +12,13 @@ namespace engine {
 namespace {
 
 // The page side: one AudioContext, a decoded buffer per file, playing sources by id.
+// clang-format off
 EM_JS(void, wa_init, (), {
     if (Module.webAudio)
         return;
     const Ctx = window.AudioContext || window.webkitAudioContext;
     const ctx = Ctx ? new Ctx() : null;
-    const wa = {ctx : ctx, buffers : new Map(), effects : new Map(), music : null};
+    const wa = { ctx: ctx, buffers: new Map(), effects: new Map(), music: null };
     Module.webAudio = wa;
     if (!ctx)
         return;
@@ -26,36 +27,33 @@ EM_JS(void, wa_init, (), {
     wa.musicGain.connect(ctx.destination);
     wa.effectsGain.connect(ctx.destination);
     // Audio is allowed from the first gesture on.
-    const unlock = () = > {
-        if (ctx.state != = 'running')
+    const unlock = () => {
+        if (ctx.state !== 'running')
             ctx.resume();
     };
-    for (const type of['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'])
-        window.addEventListener(type, unlock, {capture : true, passive : true});
-    wa.buffer = (path) = > {
+    for (const type of ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'])
+        window.addEventListener(type, unlock, { capture: true, passive: true });
+    wa.buffer = (path) => {
         let entry = wa.buffers.get(path);
         if (!entry) {
             const bytes = FS.readFile(path);
-            entry = ctx.decodeAudioData(
-                           bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-                        .catch(() = > null);
+            entry = ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset,
+                                                           bytes.byteOffset + bytes.length))
+                .catch(() => null);
             wa.buffers.set(path, entry);
         }
         return entry;
     };
-    wa.start = (path, loop, gain, offset, done) = > {
-        const playing = {source : null, stopped : false, startedAt : 0, offset : offset};
-        wa.buffer(path).then((buffer) = > {
+    wa.start = (path, loop, gain, offset, done) => {
+        const playing = { source: null, stopped: false, startedAt: 0, offset: offset };
+        wa.buffer(path).then((buffer) => {
             if (!buffer || playing.stopped)
                 return;
             const source = ctx.createBufferSource();
             source.buffer = buffer;
             source.loop = loop;
             source.connect(gain);
-            source.onended = () = > {
-                if (!loop)
-                    done();
-            };
+            source.onended = () => { if (!loop) done(); };
             playing.startedAt = ctx.currentTime;
             playing.duration = buffer.duration;
             source.start(0, offset % buffer.duration);
@@ -63,40 +61,40 @@ EM_JS(void, wa_init, (), {
         });
         return playing;
     };
-    wa.stop = (playing) = > {
+    wa.stop = (playing) => {
         if (!playing)
             return;
         playing.stopped = true;
         if (playing.source) {
-            try {
-                playing.source.stop();
-            } catch (e) {
-            }
+            try { playing.source.stop(); } catch (e) {}
         }
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_play_music, (const char* path, int loop, double offset), {
     const wa = Module.webAudio;
     if (!wa.ctx)
         return;
     wa.stop(wa.music && wa.music.playing);
     const p = UTF8ToString(path);
-    wa.music = {
-        path : p,
-        loop : !!loop,
-        playing : wa.start(p, !!loop, wa.musicGain, offset, () = > {})
-    };
+    wa.music = { path: p, loop: !!loop,
+                 playing: wa.start(p, !!loop, wa.musicGain, offset, () => {}) };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_stop_music, (), {
     const wa = Module.webAudio;
     if (wa.music)
         wa.stop(wa.music.playing);
     wa.music = null;
 });
+// clang-format on
 
 // Pausing keeps where the track was; resuming starts it again from there.
+// clang-format off
 EM_JS(void, wa_pause_music, (), {
     const wa = Module.webAudio;
     const m = wa.music;
@@ -106,47 +104,60 @@ EM_JS(void, wa_pause_music, (), {
     m.offset = p.source ? p.offset + (wa.ctx.currentTime - p.startedAt) : p.offset;
     wa.stop(p);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_resume_music, (), {
     const wa = Module.webAudio;
     const m = wa.music;
     if (!m || !m.playing || !m.playing.stopped)
         return;
-    m.playing = wa.start(m.path, m.loop, wa.musicGain, m.offset || 0, () = > {});
+    m.playing = wa.start(m.path, m.loop, wa.musicGain, m.offset || 0, () => {});
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_play_effect, (unsigned id, const char* path, int loop), {
     const wa = Module.webAudio;
     if (!wa.ctx)
         return;
-    wa.effects.set(
-        id, wa.start(UTF8ToString(path), !!loop, wa.effectsGain, 0, () = > wa.effects.delete(id)));
+    wa.effects.set(id, wa.start(UTF8ToString(path), !!loop, wa.effectsGain, 0,
+                                () => wa.effects.delete(id)));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_stop_effect, (unsigned id), {
     const wa = Module.webAudio;
     wa.stop(wa.effects.get(id));
     wa.effects.delete(id);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_stop_all_effects, (), {
     const wa = Module.webAudio;
     for (const playing of wa.effects.values())
         wa.stop(playing);
     wa.effects.clear();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_set_volume, (int music, double v), {
     const wa = Module.webAudio;
     if (wa.ctx)
         (music ? wa.musicGain : wa.effectsGain).gain.value = v;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, wa_preload, (const char* path), {
     const wa = Module.webAudio;
     if (wa.ctx)
         wa.buffer(UTF8ToString(path));
 });
+// clang-format on
 
 double clamp_volume(float v) {
     if (!(v > 0.0f)) // also NaN

@@ -13,14 +13,16 @@ namespace {
 
 // The canvas's rectangle on the page, in CSS pixels: a mouse event outside the canvas (a drag
 // that left it) is placed relative to it too.
+// clang-format off
 EM_JS(void, web_canvas_rect, (const char* selector, double* out), {
     const canvas = document.querySelector(UTF8ToString(selector));
-    const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 0, height : 0};
+    const r = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: 0, height: 0 };
     HEAPF64[(out >> 3) + 0] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
 });
+// clang-format on
 
 class WebPlatform final : public Platform {
 public:
