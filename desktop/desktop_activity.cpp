@@ -43,7 +43,7 @@ std::string pictures_entry(const std::string& file, const std::string& home) {
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value.compare(0, 5, "$HOME") == 0)
             value = home + value.substr(5);
-        // The spec's "$HOME/" alone means no pictures folder of its own: the home folder.
+        // XDG writes a bare "$HOME/" when there is no pictures folder: the home folder serves.
         if (!value.empty() && value[0] == '/')
             return value;
     }

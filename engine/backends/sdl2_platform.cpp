@@ -231,11 +231,7 @@ Vec2 Sdl2Platform::from_window(int x, int y) const {
 
 void Sdl2Platform::push_touch(PlatformEvent::Type type, Vec2 view,
                               std::vector<PlatformEvent>& out) {
-    PlatformEvent pe;
-    pe.type = type;
-    pe.touch_id = 0;
-    pe.view = view;
-    out.push_back(pe);
+    out.push_back(PlatformEvent::touch(type, view));
     last_view_ = view;
 }
 

@@ -124,11 +124,7 @@ void WebPlatform::push_touch(PlatformEvent::Type type, double client_x, double c
     if (rect[2] > 0 && rect[3] > 0)
         view = {float((client_x - rect[0]) * design_.width / rect[2]),
                 float((client_y - rect[1]) * design_.height / rect[3])};
-    PlatformEvent pe;
-    pe.type = type;
-    pe.touch_id = 0;
-    pe.view = view;
-    pending_.push_back(pe);
+    pending_.push_back(PlatformEvent::touch(type, view));
     last_view_ = view;
 }
 

@@ -36,11 +36,8 @@ void Driver::advance(double seconds) {
 
 void Driver::touch(int phase, float x, float y) {
     Director& d = Director::instance();
-    PlatformEvent e;
-    e.type = PlatformEvent::Type(phase);
-    e.touch_id = 0;
-    e.view = {x, d.window_size().height - y};
-    d.queue_input(e);
+    d.queue_input(
+        PlatformEvent::touch(PlatformEvent::Type(phase), {x, d.window_size().height - y}));
 }
 
 void Driver::down(float x, float y) {

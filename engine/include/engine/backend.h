@@ -158,6 +158,14 @@ struct PlatformEvent {
     int touch_id = 0;
     Vec2 view; // design units, origin top left
     KeyCode key = KeyCode::none;
+
+    // A touch of the one finger at `view`.
+    static PlatformEvent touch(Type type, Vec2 view) {
+        PlatformEvent pe;
+        pe.type = type;
+        pe.view = view;
+        return pe;
+    }
 };
 
 // What the game hands the engine once, before the window opens (Director::define): the design
