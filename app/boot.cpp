@@ -4,23 +4,34 @@
 #include "app/globals.h"
 #include "bridge/AdmobHelper.h"
 #include "engine/audio.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/picture_writer.h"
 #include "engine/random.h"
 
+#include <memory>
+
+namespace {
+// The game's engine context, from its start to its end.
+std::unique_ptr<engine::Engine> g_engine;
+} // namespace
+
 void boot_game(const BootOptions& options) {
-    engine::set_asset_dir(options.asset_dir);
-    engine::set_writable_dir(options.writable_dir);
     engine::seed_random(options.seed);
     velmora_main_hook();
     AppDelegate* delegate = app_delegate();
-    engine::Director::instance().define(delegate->engine_def());
+    engine::EngineDef def = delegate->engine_def();
+    def.asset_dir = options.asset_dir;
+    def.writable_dir = options.writable_dir;
+    g_engine = std::make_unique<engine::Engine>(def);
     if (options.before_launch)
         options.before_launch();
     delegate->application_did_finish_launching();
 }
 
 void shutdown_game() {
+    if (!g_engine)
+        return;
     engine::PictureWriter::instance().wait_idle();
     engine::Director::instance().reset();
     engine::audio().stop_all_effects();
@@ -28,4 +39,5 @@ void shutdown_game() {
     destroy_app_delegate();
     reset_shared_state();
     AdmobHelper::isAdShowing = true;
+    g_engine.reset();
 }

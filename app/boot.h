@@ -11,14 +11,18 @@ struct BootOptions {
     std::string writable_dir; // where "Image_Save.png" goes
     std::uint64_t seed = 1;   // the random source's seed
     // Runs after the game's definition is handed to the engine and before the launch: the host
-    // opens its window (from engine::Director::instance().def()) and attaches its backends.
+    // opens its window (from engine::Director::instance().def()) and attaches its backends to
+    // the engine context just made.
     std::function<void()> before_launch;
 };
 
-// Sets the folders and the seed, then runs the start-up hook, hands the delegate's definition
-// to the director and runs did-finish-launching. The title scene runs from the next frame.
+// Sets the seed, runs the start-up hook, makes the engine context from the delegate's
+// definition and the folders (engine/engine.h), then runs did-finish-launching. The title scene
+// runs from the next frame.
 void boot_game(const BootOptions& options);
 
-// Ends the game: waits for the picture writer, resets the director, destroys the delegate and
-// puts the shared state back to a fresh launch. Backends stay attached: detach them after.
+// Ends the game: waits for the picture writer, ends the scenes and the sounds, destroys the
+// delegate, puts the shared state back to a fresh launch and destroys the engine context (the
+// log and trace sinks back to their defaults). The host's backends are no longer used after:
+// destroy them then. Nothing when the game is not running.
 void shutdown_game();

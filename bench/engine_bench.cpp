@@ -2,6 +2,7 @@
 #include "engine/action.h"
 #include "engine/backend.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -89,4 +90,13 @@ BENCHMARK(BM_VisitFiveHundredNodes);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks run in one engine context, as the game does.
+int main(int argc, char** argv) {
+    engine::Engine context;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

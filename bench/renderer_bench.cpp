@@ -5,6 +5,7 @@
 #include "engine/backends/gles3_renderer.h"
 #include "engine/backends/sdl2_platform.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "gl_loop.h"
@@ -176,6 +177,7 @@ BENCHMARK(BM_HandWrittenLimit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
+    auto engine_context = std::make_unique<engine::Engine>();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -184,8 +186,9 @@ int main(int argc, char** argv) {
     if (g_director_ms > 0 && g_limit_ms > 0)
         std::printf("director frame %.3f ms, hand-written limit %.3f ms: ratio %.2f\n",
                     g_director_ms, g_limit_ms, g_director_ms / g_limit_ms);
-    // The director's textures and the renderer go before the context.
-    engine::Director::instance().reset();
+    // The engine context and its textures go before the renderer that made them, and the
+    // renderer before its GL context.
+    engine_context.reset();
     context().renderer.reset();
     context().platform.reset();
     return 0;

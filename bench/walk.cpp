@@ -823,10 +823,6 @@ int main(int argc, char** argv) {
     }
 
     shutdown_game();
-    engine::Director& director = engine::Director::instance();
-    director.set_text_rasterizer(nullptr);
-    director.set_renderer(nullptr);
-    engine::audio().set_backend(nullptr);
     text.reset();
     audio.reset();
     renderer.reset();

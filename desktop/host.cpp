@@ -69,10 +69,6 @@ void follow_drawable(const Host& host) {
 }
 
 void close_host(Host& host) {
-    engine::Director& director = engine::Director::instance();
-    director.set_text_rasterizer(nullptr);
-    director.set_renderer(nullptr);
-    engine::audio().set_backend(nullptr);
     host.text.reset();
     host.audio.reset();
     host.renderer.reset();

@@ -24,7 +24,7 @@ bool open_host(Host& host, const HostOptions& options, std::string* error);
 // of its own. The window loop and the script runner call it after each frame.
 void follow_drawable(const Host& host);
 
-// Detaches the backends from the engine and closes them (after shutdown_game()).
+// Closes the backends, after shutdown_game() has ended the engine context that used them.
 void close_host(Host& host);
 
 // The window's frame loop until the window closes: lifecycle events go to the delegate, input

@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include "audio_lines.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/null_backends.h"
@@ -10,8 +11,7 @@ namespace engine {
 AudioEngine::AudioEngine() : null_(std::make_unique<NullAudio>()) {}
 
 AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
+    return current_engine().audio();
 }
 
 void AudioEngine::set_backend(Audio* backend) {

@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include "action_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/null_backends.h"
 #include "engine/picture_writer.h"
@@ -8,39 +9,22 @@
 
 namespace engine {
 
-namespace {
-bool g_alive = false;
-} // namespace
-
-bool services_alive() {
-    return g_alive;
-}
-
 void View::set_design_resolution(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
     policy_ = policy;
 }
 
 Director& Director::instance() {
-    static Director director;
-    return director;
+    return current_engine().director();
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()),
-      null_renderer_(std::make_unique<NullRenderer>()) {
-    g_alive = true;
-}
+    : null_renderer_(std::make_unique<NullRenderer>()), textures_(*null_renderer_),
+      scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()) {}
 
-Director::~Director() {
-    // Scenes go first, while the services their nodes unregister from still exist.
-    pending_.reset();
-    has_pending_ = false;
-    running_.reset();
-    retired_.clear();
-    textures_.clear();
-    g_alive = false;
-}
+// The engine context ends the scenes first (reset()), while the services their nodes
+// unregister from still exist.
+Director::~Director() = default;
 
 void Director::set_view(std::unique_ptr<View> view) {
     view_ = std::move(view);
@@ -81,10 +65,8 @@ void Director::retire(std::unique_ptr<Node> node) {
 }
 
 void Director::set_renderer(Renderer* r) {
-    // Cached textures belong to the renderer that made them.
-    if (r != renderer_)
-        textures_.clear();
     renderer_ = r;
+    textures_.set_renderer(renderer());
 }
 
 Renderer& Director::renderer() {
@@ -224,6 +206,7 @@ void Director::reset() {
     set_trace_time(0.0);
     // The null renderer stays: textures still held outside the tree name it as their owner.
     renderer_ = nullptr;
+    textures_.set_renderer(*null_renderer_);
     text_ = nullptr;
     last_stats_ = {};
     list_.clear();

@@ -22,7 +22,7 @@ Layer::Layer() {
 }
 
 Layer::~Layer() {
-    if (key_listener_ && services_alive())
+    if (key_listener_)
         Director::instance().event_dispatcher().remove_listener(key_listener_);
 }
 

@@ -14,10 +14,12 @@ std::recursive_mutex& log_mutex() {
     return m;
 }
 
+void to_standard_error(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 std::function<void(const std::string&)>& log_sink() {
-    static std::function<void(const std::string&)> sink = [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    };
+    static std::function<void(const std::string&)> sink = to_standard_error;
     return sink;
 }
 
@@ -72,6 +74,11 @@ void log_tagged(const char* tag, const char* format, ...) {
 void set_log_sink(std::function<void(const std::string& line)> sink) {
     std::lock_guard<std::recursive_mutex> lock(log_mutex());
     log_sink() = std::move(sink);
+}
+
+void reset_log_sinks() {
+    set_log_sink(to_standard_error);
+    set_trace_sink(nullptr);
 }
 
 void trace(const std::string& body) {

@@ -88,7 +88,7 @@ Menu::Menu() {
 }
 
 Menu::~Menu() {
-    if (listener_ && services_alive())
+    if (listener_)
         Director::instance().event_dispatcher().remove_listener(listener_);
 }
 

@@ -19,12 +19,14 @@ Node::Node() = default;
 Node::~Node() {
     // A node freed without being retired (a scene never run, a screen whose set-up failed)
     // still leaves nothing behind that could call into it.
-    if (services_alive()) {
-        Director& d = Director::instance();
-        d.action_manager().remove_all(this);
-        d.scheduler().remove_all(this);
-        d.event_dispatcher().remove_listeners_of(this);
-    }
+    leave_services();
+}
+
+void Node::leave_services() {
+    Director& d = Director::instance();
+    d.action_manager().remove_all(this);
+    d.scheduler().remove_all(this);
+    d.event_dispatcher().remove_listeners_of(this);
 }
 
 std::unique_ptr<Node> Node::create() {
@@ -96,12 +98,7 @@ void Node::retire_subtree() {
 void Node::cleanup_subtree() {
     retired_ = true;
     wants_update_ = false;
-    if (services_alive()) {
-        Director& d = Director::instance();
-        d.action_manager().remove_all(this);
-        d.scheduler().remove_all(this);
-        d.event_dispatcher().remove_listeners_of(this);
-    }
+    leave_services();
     for (auto& child : owned_)
         child->cleanup_subtree();
 }

@@ -1,5 +1,6 @@
 #include "engine/picture_writer.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 #include <cerrno>
@@ -49,8 +50,7 @@ void remove_stale_temporaries(const std::string& folder, const std::string& name
 } // namespace
 
 PictureWriter& PictureWriter::instance() {
-    static PictureWriter writer;
-    return writer;
+    return current_engine().picture_writer();
 }
 
 PictureWriter::~PictureWriter() {

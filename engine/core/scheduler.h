@@ -53,7 +53,4 @@ private:
     std::uint64_t next_seq_ = 0;
 };
 
-// False once the director is gone (nodes destroyed at exit skip their clean-up).
-bool services_alive();
-
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "page_loader.h"
 
 #include "engine/backend.h"
-#include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -42,7 +41,7 @@ Image checkerboard() {
 
 // Hands the picture to the renderer. A renderer that keeps no pixels gets the size alone,
 // so headless runs do not copy every image a second time.
-std::shared_ptr<Texture> upload(const std::string& name, const Image& image) {
+std::shared_ptr<Texture> upload(Renderer& renderer, const std::string& name, const Image& image) {
     auto texture = std::make_shared<Texture>();
     texture->name = name;
     texture->width = image.width;
@@ -51,7 +50,6 @@ std::shared_ptr<Texture> upload(const std::string& name, const Image& image) {
     texture->page_height = image.height;
     if (image.empty())
         return texture;
-    Renderer& renderer = Director::instance().renderer();
     if (renderer.needs_pixels()) {
         // Pixels that do not match the size would be read past their end by the upload.
         if (image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
@@ -97,6 +95,8 @@ struct Atlas {
 } // namespace
 
 struct TextureCache::State {
+    explicit State(Renderer& r) : renderer(&r) {}
+    Renderer* renderer; // draws every texture of the cache (TextureCache::set_renderer)
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
     std::unordered_map<std::string, std::weak_ptr<Texture>> framed; // by "PAGE/NAME"
     std::unordered_map<std::string, bool> missing;
@@ -113,7 +113,7 @@ struct TextureCache::State {
         atlas.reset(); // its loader stops first
         atlas = std::make_unique<Atlas>(asset_dir(), read_atlas_table());
         atlas->pages.set_kept_bytes(kept_bytes);
-        atlas->pages.make_shared_slot(slot_bytes, Director::instance().renderer());
+        atlas->pages.make_shared_slot(slot_bytes, *renderer);
         return *atlas;
     }
 
@@ -159,7 +159,15 @@ Texture::Placement Texture::placement(Size size, bool flip_x, bool flip_y) const
     return p;
 }
 
-TextureCache::TextureCache() : state_(std::make_unique<State>()) {}
+TextureCache::TextureCache(Renderer& renderer) : state_(std::make_unique<State>(renderer)) {}
+
+void TextureCache::set_renderer(Renderer& renderer) {
+    // Cached textures belong to the renderer that made them.
+    if (&renderer == state_->renderer)
+        return;
+    clear();
+    state_->renderer = &renderer;
+}
 TextureCache::~TextureCache() = default;
 
 void TextureCache::set_shared_slot_bytes(std::size_t bytes) {
@@ -182,7 +190,7 @@ void TextureCache::set_kept_bytes(std::size_t bytes) {
 }
 
 void TextureCache::prefetch(const std::string& file) {
-    if (!Director::instance().renderer().needs_pixels())
+    if (!state_->renderer->needs_pixels())
         return;
     Atlas& a = state_->current_atlas();
     auto found = a.frames.find(file);
@@ -196,7 +204,7 @@ void TextureCache::pump() {
 
 void TextureCache::pump(std::size_t bytes) {
     if (state_->atlas)
-        state_->atlas->pages.pump(bytes, Director::instance().renderer());
+        state_->atlas->pages.pump(bytes, *state_->renderer);
 }
 
 std::size_t TextureCache::resident_pages() const {
@@ -222,14 +230,14 @@ std::shared_ptr<Texture> TextureCache::State::from_atlas(const std::string& file
         return alive;
 
     std::shared_ptr<Texture> sheet = a.pages.resident(frame.page);
-    Renderer& renderer = Director::instance().renderer();
+    Renderer& renderer = *this->renderer;
     if (!sheet && !renderer.needs_pixels()) {
         // Sizes are all a renderer without pixels needs: the page is checked, not decoded.
         Image size_only;
         size_only.width = page.width;
         size_only.height = page.height;
         if (atlas_page_looks_whole(page)) {
-            sheet = upload(page.file, size_only);
+            sheet = upload(renderer, page.file, size_only);
             a.pages.set_resident(frame.page, sheet);
         }
     } else if (!sheet) {
@@ -276,7 +284,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     // size is known whichever renderer runs.
     if (!file.empty() && read_asset_file(asset_path(file), bytes, kMaxImageFileBytes) &&
         decode_image(bytes.data(), bytes.size(), image)) {
-        auto texture = upload(file, image);
+        auto texture = upload(*s.renderer, file, image);
         s.textures.emplace(file, texture);
         return texture;
     }
@@ -284,14 +292,14 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     log("missing asset: %s", file.c_str());
     s.missing[file] = true;
     if (!s.placeholder) {
-        s.placeholder = upload("placeholder", checkerboard());
+        s.placeholder = upload(*s.renderer, "placeholder", checkerboard());
         s.placeholder->placeholder = true;
     }
     return s.placeholder;
 }
 
 std::shared_ptr<Texture> TextureCache::from_image(const std::string& name, const Image& image) {
-    return upload(name, image);
+    return upload(*state_->renderer, name, image);
 }
 
 bool TextureCache::is_missing(const std::string& file) const {
@@ -306,7 +314,7 @@ std::size_t TextureCache::size() const {
 }
 
 void TextureCache::clear() {
-    state_ = std::make_unique<State>();
+    state_ = std::make_unique<State>(*state_->renderer);
 }
 
 } // namespace engine

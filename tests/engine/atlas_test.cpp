@@ -639,7 +639,7 @@ TEST(GeneratedAtlas, CacheServesEveryTabledNameFromItsPage) {
     ASSERT_GT(pages_of.size(), 100u);
     std::vector<std::string> logged;
     engine::set_log_sink([&](const std::string& l) { logged.push_back(l); });
-    engine::TextureCache cache;
+    engine::TextureCache cache(engine::Director::instance().renderer());
     for (const auto& [name, pages] : pages_of)
         EXPECT_EQ(pages.count(cache.atlas_page(name)), 1u) << name;
     EXPECT_EQ(cache.atlas_page("(white)"), "");

@@ -1,6 +1,8 @@
-// What the fuzz targets share: a quiet log and a private asset folder for the process.
+// What the fuzz targets share: a quiet log, a private asset folder and an engine context for
+// the process.
 #pragma once
 
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "tests/support/temp_folder.h"
@@ -31,6 +33,17 @@ inline const std::string& scratch_asset_dir() {
     }();
     (void)made_asset_dir;
     return folder.path();
+}
+
+// The engine context of the targets that reach the engine's services, made at the first input
+// with the scratch folder as its asset folder and destroyed when the process exits.
+inline engine::Engine& fuzz_engine() {
+    static engine::Engine context([] {
+        engine::EngineDef def;
+        def.asset_dir = scratch_asset_dir();
+        return def;
+    }());
+    return context;
 }
 
 // Writes `size` bytes to `path`; aborts when it cannot, since every later check would lie.

@@ -69,6 +69,7 @@ void run(engine::ParticleSystem& system) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     velmora::fuzz::quiet_log();
+    velmora::fuzz::fuzz_engine();
     const std::string& dir = velmora::fuzz::scratch_asset_dir();
     engine::seed_random(1);
 
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     from_file.reset();
 
     // Each input stands alone: no texture or file read of an earlier one may answer for it.
-    engine::Director::instance().texture_cache().clear();
+    velmora::fuzz::fuzz_engine().director().texture_cache().clear();
     engine::ParticleSystem::clear_file_cache();
     return 0;
 }

@@ -24,6 +24,7 @@ constexpr char kFileName[] = "fuzz.png";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     velmora::fuzz::quiet_log();
+    velmora::fuzz::fuzz_engine();
     const std::string& dir = velmora::fuzz::scratch_asset_dir();
     velmora::fuzz::write_whole_file(dir + "/" + kFileName, data, size);
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("the header's size differs from the decoded picture's");
     }
 
-    engine::TextureCache& cache = engine::Director::instance().texture_cache();
+    engine::TextureCache& cache = velmora::fuzz::fuzz_engine().director().texture_cache();
     const auto texture = cache.get(kFileName);
     if (!texture)
         fault("the cache handed out null");

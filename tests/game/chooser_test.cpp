@@ -42,7 +42,8 @@ struct ChooserTest : ::testing::Test {
     }
 };
 
-TEST_F(ChooserTest, SetUpAsksTwiceForAnAdvertisementAndStartsOnPageOne) {
+// A launch of its own: the tap on Play is what is looked at.
+TEST(ChooserLaunch, SetUpAsksTwiceForAnAdvertisementAndStartsOnPageOne) {
     Harness fresh;
     std::size_t mark = fresh.mark();
     fresh.tap(384, 247); // Play, where it is drawn
@@ -103,7 +104,7 @@ TEST_F(ChooserTest, PictureIsTestedWhereItIsWhileSliding) {
     EXPECT_EQ(chooser->level_choice, 2);
 }
 
-TEST_F(ChooserTest, ChoiceOpensTheActivityOneSecondLater) {
+TEST(ChooserLaunch, ChoiceOpensTheActivityOneSecondLater) {
     struct Case {
         int page;
         const char* scene;

@@ -250,7 +250,7 @@ TEST(Faults, ATenthOfTheAssetsDamagedLeavesEveryScreenWorking) {
     BootOptions boot;
     boot.asset_dir = dir;
     boot.writable_dir = h.writable_dir();
-    boot_game(boot);
+    h.boot(boot);
     h.frame();
     ASSERT_NE(h.running<HelloWorld>(), nullptr);
 
@@ -443,7 +443,7 @@ void expect_reports(const std::set<std::string>& expected, Play play, const fs::
     BootOptions boot;
     boot.asset_dir = dir.string();
     boot.writable_dir = h.writable_dir();
-    boot_game(boot);
+    h.boot(boot);
     h.frame();
     ASSERT_NE(h.running<HelloWorld>(), nullptr);
     play(h);

@@ -6,6 +6,7 @@
 //   picture_writer_child DIR exit               end at once (a process id that is then free)
 //
 // Output, one line each: "ready", "saved SERIAL", "log TEXT", "finished NAME BYTES".
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/picture_writer.h"
 #include "tests/reliability/picture_pattern.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return 0;
     if (argc < 4)
         return 2;
+    engine::Engine context;
     engine::set_log_sink([](const std::string& line) { say("log " + line); });
     const std::string path = std::string(argv[1]) + "/Image_Save.png";
     std::uint32_t serial = std::uint32_t(std::strtoul(argv[3], nullptr, 10));

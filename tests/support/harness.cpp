@@ -28,8 +28,8 @@ Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>(
     if (options.writable_dir.empty())
         own_writable_ = std::make_unique<TempFolder>("velmora-test");
     writable_ = own_writable_ ? own_writable_->path() : options.writable_dir;
-    engine::Director& director = engine::Director::instance();
-    // The GL context first: if it cannot start, nothing is attached to the engine yet.
+    seed_ = options.seed;
+    // The GL context first: if it cannot start, there is nothing to attach to the engine.
     if (options.gl) {
         backends_->platform = engine::make_sdl2_platform();
         engine::EngineDef def;
@@ -43,30 +43,29 @@ Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>(
         backends_->renderer = engine::make_gles3_renderer();
         if (!backends_->renderer)
             throw std::runtime_error("cannot start the GLES 3 renderer");
-        director.set_renderer(backends_->renderer.get());
     }
+    backends_->text = engine::make_sdl_ttf_text();
     engine::set_log_sink({});
     engine::set_trace_sink([this](const std::string& line) { trace_.push_back(line); });
-    engine::audio().set_backend(&audio_);
-    backends_->text = engine::make_sdl_ttf_text();
-    director.set_text_rasterizer(backends_->text.get());
-
     if (options.start_app) {
         BootOptions boot;
         boot.asset_dir = VELMORA_ASSET_DIR;
         boot.writable_dir = writable_;
-        boot.seed = options.seed;
-        boot_game(boot);
-        follow_drawable();
+        this->boot(boot);
         driver_.frame();
-    } else {
-        engine::set_asset_dir(VELMORA_ASSET_DIR);
-        engine::set_writable_dir(writable_);
-        engine::seed_random(options.seed);
-        director.set_view(std::make_unique<engine::View>("harness"));
-        director.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
-        follow_drawable();
     }
+}
+
+void Harness::boot(BootOptions boot) {
+    boot.seed = seed_;
+    boot.before_launch = [this] {
+        engine::Director& director = engine::Director::instance();
+        director.set_renderer(backends_->renderer.get());
+        director.set_text_rasterizer(backends_->text.get());
+        engine::audio().set_backend(&audio_);
+    };
+    boot_game(boot);
+    follow_drawable();
 }
 
 void Harness::follow_drawable() {
@@ -76,13 +75,9 @@ void Harness::follow_drawable() {
 }
 
 Harness::~Harness() {
+    // The engine context goes first: its textures belong to the renderer.
     shutdown_game();
-    engine::Director& director = engine::Director::instance();
-    director.set_text_rasterizer(nullptr);
-    director.set_renderer(nullptr);
-    engine::audio().set_backend(nullptr);
     backends_.reset();
-    engine::set_trace_sink({});
     own_writable_.reset();
 }
 

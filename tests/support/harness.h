@@ -2,6 +2,7 @@
 // frames with touches in design points (origin bottom left), as the script driver does.
 #pragma once
 
+#include "app/boot.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
@@ -17,7 +18,7 @@
 namespace velmora::test {
 
 struct HarnessOptions {
-    bool start_app = true;    // run the game's start-up (title screen first)
+    bool start_app = true;    // run the game's start-up (title screen first); else call boot()
     std::uint64_t seed = 1;   // engine::seed_random
     std::string writable_dir; // default: a fresh temporary folder, removed afterwards
     bool gl = false;          // real GLES on an off-screen context instead of the null renderer
@@ -26,7 +27,11 @@ struct HarnessOptions {
 class Harness {
 public:
     explicit Harness(HarnessOptions options = {});
-    ~Harness(); // resets the director and the shared state
+    ~Harness(); // shuts the game down (its engine context included) and closes the backends
+
+    // Starts the game as a device does (boot_game), on the harness's backends and seed; the
+    // harness does it itself unless started with start_app = false.
+    void boot(BootOptions boot);
 
     // Starts `scene` as the running scene (takes effect after one frame).
     void run_scene(std::unique_ptr<engine::Scene> scene);
@@ -89,6 +94,7 @@ private:
     engine::Driver driver_;
     std::string writable_;
     std::unique_ptr<TempFolder> own_writable_; // when no writable folder was given
+    std::uint64_t seed_ = 1;
     std::vector<std::string> trace_;
 };
 

@@ -37,7 +37,10 @@ public:
 // forwards to the backend (a NullAudio until one is set, see null_backends.h).
 class AudioEngine {
 public:
+    // The current engine context's audio engine (engine.h).
     static AudioEngine& instance();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
     // Not owned; null restores the built-in NullAudio.
     void set_backend(Audio* backend);
     // The backend in use.
@@ -65,6 +68,7 @@ public:
     float effects_volume() const { return effects_volume_; }
 
 private:
+    friend class Engine; // the one that makes it
     AudioEngine();
     std::unique_ptr<Audio> null_; // a NullAudio
     Audio* backend_ = nullptr;

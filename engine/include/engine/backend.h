@@ -179,6 +179,9 @@ struct EngineDef {
     bool offscreen = false;    // no window: an off-screen GL context
     bool vsync = true;
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    // The folders the engine context starts with (the host's; see files.h).
+    std::string asset_dir = "assets";
+    std::string writable_dir = ".";
     // The window's size once the zeros are filled in from the design size.
     int window_width() const { return width > 0 ? width : int(design.width); }
     int window_height() const { return height > 0 ? height : int(design.height); }

@@ -49,9 +49,11 @@ private:
 
 class Director {
 public:
-    // The one director (made on first use, lives until the process ends).
+    // The current engine context's director (engine.h).
     static Director& instance();
     ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // --- View and window ---
     // The view, or null before the host sets one.
@@ -62,8 +64,8 @@ public:
     Size window_size() const;
 
     // --- The game's definition ---
-    // What the game hands the engine once at start: design size, window title and size, GL
-    // surface. The host opens the window from it. Kept by reset().
+    // What the game handed the engine at start (the engine context's definition): design size,
+    // window title and size, GL surface. The host opens the window from it. Kept by reset().
     void define(const EngineDef& def) { def_ = def; }
     const EngineDef& def() const { return def_; }
 
@@ -103,7 +105,7 @@ public:
     // Keeps a retired node alive until the end of the frame.
     void retire(std::unique_ptr<Node> node);
 
-    // --- Services (owned by the director, valid until reset()) ---
+    // --- Services (owned by the director, valid until reset() or the context's end) ---
     // The one event dispatcher and its on/off switch.
     EventDispatcher& event_dispatcher() { return dispatcher_; }
     // The texture cache of every sprite.
@@ -125,10 +127,11 @@ public:
     const FrameStats& last_frame_stats() const { return last_stats_; }
 
     // Ends everything: scenes, timers, actions, listeners, textures; back to a fresh director
-    // (tests and shutdown).
+    // (tests; the engine context's end).
     void reset();
 
 private:
+    friend class Engine; // the one that makes it
     Director();
     void swap_scene();
     void deliver_input();
@@ -147,11 +150,13 @@ private:
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
     EventDispatcher dispatcher_;
+    // Before the cache, which draws with it until a renderer is set, and after it: textures
+    // name their renderer as their owner.
+    std::unique_ptr<Renderer> null_renderer_;
     TextureCache textures_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     Renderer* renderer_ = nullptr;
-    std::unique_ptr<Renderer> null_renderer_;
     TextRasterizer* text_ = nullptr;
     FrameStats last_stats_;
     DrawList list_;

@@ -31,6 +31,8 @@ void trace(const std::string& body);
 // Receives each finished trace line; none by default (tracing costs nothing then).
 void set_trace_sink(std::function<void(const std::string& line)> sink);
 bool trace_enabled();
+// Puts both sinks back to their defaults (the log to standard error, no trace).
+void reset_log_sinks();
 // The time stamp of the following trace lines; the director sets it from its game clock.
 void set_trace_time(double seconds);
 

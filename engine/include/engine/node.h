@@ -228,6 +228,8 @@ private:
     // Calls on_exit when running, then stops the subtree's actions, timers and listeners.
     void retire_subtree();
     void cleanup_subtree();
+    // Drops the node's actions, callbacks and listeners from the director's services.
+    void leave_services();
     std::unique_ptr<Node> detach(Node* child);
 
     Node* parent_ = nullptr;

@@ -22,8 +22,10 @@ namespace engine {
 
 class PictureWriter {
 public:
-    // The one writer; its thread starts with the first picture.
+    // The current engine context's writer (engine.h); its thread starts with the first picture.
     static PictureWriter& instance();
+    PictureWriter(const PictureWriter&) = delete;
+    PictureWriter& operator=(const PictureWriter&) = delete;
     // Writes out what is still queued, then stops the thread.
     ~PictureWriter();
 
@@ -46,6 +48,7 @@ public:
                                      std::uint64_t* bytes_written);
 
 private:
+    friend class Engine; // the one that makes it
     PictureWriter() = default;
     void run();
     struct Job {

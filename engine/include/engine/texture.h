@@ -74,7 +74,8 @@ struct Texture {
 // nor any single frame pays for a whole page.
 class TextureCache {
 public:
-    TextureCache();
+    // Every texture of the cache is made by `renderer`.
+    explicit TextureCache(Renderer& renderer);
     // Stops the loader thread (waiting for it) and lets go of every texture it still holds.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -88,6 +89,9 @@ public:
     bool is_missing(const std::string& file) const;
     // Cached single files and pictures of atlas pages still in use.
     std::size_t size() const;
+    // The renderer that makes the textures from now on; a new one drops every cached texture
+    // first (see clear()): they belong to the renderer that made them.
+    void set_renderer(Renderer& renderer);
     // Drops every cached texture (those still held by sprites stay alive), forgets the atlas
     // table (it is read again from the asset folder at the next get) and restores the budgets.
     void clear();
