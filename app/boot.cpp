@@ -9,11 +9,11 @@
 #include "engine/picture_writer.h"
 #include "engine/random.h"
 
-#include <memory>
-
 namespace {
-// The game's engine context, from its start to its end.
-std::unique_ptr<engine::Engine> g_engine;
+// The game's engine context, made by boot_game() and destroyed by shutdown_game(). Not a
+// static with a destructor: a process that ends without the shutdown (the display lost, say)
+// must not take the context down after the statics it uses are gone.
+engine::Engine* g_engine = nullptr;
 } // namespace
 
 void boot_game(const BootOptions& options) {
@@ -23,7 +23,7 @@ void boot_game(const BootOptions& options) {
     engine::EngineDef def = delegate->engine_def();
     def.asset_dir = options.asset_dir;
     def.writable_dir = options.writable_dir;
-    g_engine = std::make_unique<engine::Engine>(def);
+    g_engine = new engine::Engine(def);
     if (options.before_launch)
         options.before_launch();
     delegate->application_did_finish_launching();
@@ -39,5 +39,6 @@ void shutdown_game() {
     destroy_app_delegate();
     reset_shared_state();
     AdmobHelper::isAdShowing = true;
-    g_engine.reset();
+    delete g_engine;
+    g_engine = nullptr;
 }
