@@ -138,6 +138,7 @@ private:
         std::function<void(Image)> done;
         GLuint buffer = 0; // 0 until started
         GLsync fence = nullptr;
+        bool asked_this_frame = true; // until the end of the next window pass
     };
     bool target_size(std::uint32_t target, int& w, int& h) const;
     void start_read(PendingRead& read);
@@ -475,6 +476,9 @@ void Gles3Renderer::render(const DrawList& list, const RenderPass& pass) {
     draw(vertices.data(), vertices.size() / 4, commands.data(), commands.size(), pass.design);
 
     if (pass.target == 0) {
+        // Reads asked for up to now start in the next window frame.
+        for (PendingRead& read : reads_)
+            read.asked_this_frame = false;
         FrameStats stats;
         for (const DrawCommand& c : commands)
             if (c.quad_count > 0) {
@@ -640,11 +644,17 @@ void Gles3Renderer::map_read(PendingRead& read) {
 }
 
 // At the start of a window frame: reads started in an earlier frame are mapped (waiting, if
-// the GPU is still behind), the new ones started and mapped at once only if the GPU is done
-// with them already. With `wait`, every read is finished now.
+// the GPU is still behind), those asked for before the last window frame started and mapped
+// at once only if the GPU is done with them already; one asked for in this frame waits for the
+// next, so the frame that drew the target does not wait for that drawing. With `wait`, every
+// read is finished now.
 void Gles3Renderer::finish_reads(bool wait) {
     std::vector<PendingRead> ready;
     for (auto it = reads_.begin(); it != reads_.end();) {
+        if (!wait && it->asked_this_frame) {
+            ++it;
+            continue;
+        }
         bool now = wait || it->buffer != 0;
         if (it->buffer == 0) {
             start_read(*it);

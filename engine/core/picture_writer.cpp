@@ -12,6 +12,13 @@
 #include <mutex>
 #include <set>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 namespace engine {
 
@@ -91,6 +98,13 @@ void PictureWriter::wait_idle() {
 }
 
 void PictureWriter::run() {
+#ifdef __linux__
+    // Encoding is a chore that can wait: on a machine of two cores it would otherwise take half
+    // of what draws the next frames. At nice 10 (this thread's own) it still gets about a tenth
+    // of a core that the frames keep busy, so a busy game does not starve it, and all idle time.
+    constexpr int kWriterNice = 10;
+    ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), kWriterNice);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
@@ -104,6 +118,11 @@ void PictureWriter::run() {
 
         std::uint64_t bytes = 0;
         const bool ok = write_png_atomically(job.path, job.image, job.with_alpha, &bytes);
+        job.image = Image();
+#ifdef __GLIBC__
+        // The picture and its encoding were megabytes that the allocator would otherwise keep.
+        ::malloc_trim(0);
+#endif
 
         lock.lock();
         busy_ = false;

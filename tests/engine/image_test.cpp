@@ -60,6 +60,33 @@ TEST(Image, EncodingWithoutAlphaKeepsColourAndMakesItOpaque) {
         EXPECT_EQ(decoded.rgba[i], i % 4 == 3 ? 255 : source.rgba[i]) << "byte " << i;
 }
 
+// A picture of the capture's size, as well as the smallest and a narrow tall one, comes back
+// byte for byte through a strict decoder (it checks every chunk's CRC and the deflate stream),
+// with and without alpha: noise in the top half, flat runs and every alpha value below.
+TEST(Image, EncodedPicturesOfEverySizeDecodeToTheSamePixels) {
+    const std::pair<int, int> sizes[] = {{1, 1}, {7, 300}, {768, 1024}};
+    for (auto [w, h] : sizes) {
+        Image source = pattern_image(w, h, 7);
+        for (std::size_t i = source.rgba.size() / 2; i < source.rgba.size(); ++i)
+            source.rgba[i] = i % 4 == 3 ? std::uint8_t(i / 4) : std::uint8_t(i / 4096 * 40);
+        for (bool with_alpha : {true, false}) {
+            std::vector<std::uint8_t> png;
+            ASSERT_TRUE(engine::encode_png(source, with_alpha, png)) << w << "x" << h;
+            Image decoded;
+            std::string error;
+            ASSERT_TRUE(engine::decode_image(png.data(), png.size(), decoded, &error)) << error;
+            ASSERT_EQ(decoded.width, w);
+            ASSERT_EQ(decoded.height, h);
+            Image expected = source;
+            if (!with_alpha)
+                for (std::size_t i = 3; i < expected.rgba.size(); i += 4)
+                    expected.rgba[i] = 255;
+            EXPECT_TRUE(decoded.rgba == expected.rgba)
+                << w << "x" << h << (with_alpha ? " with" : " without") << " alpha";
+        }
+    }
+}
+
 TEST(Image, OversizeHeaderIsRefusedBeforeDecoding) {
     // 16000 x 16000 is a 1 GB request the decoder itself would still make.
     const std::pair<std::uint32_t, std::uint32_t> sizes[] = {

@@ -1,4 +1,4 @@
-// Images in memory and the PNG codec (stb underneath).
+// Images in memory and the PNG codec (libpng underneath).
 #pragma once
 
 #include <cstdint>
