@@ -47,6 +47,11 @@ struct ChooserPanel : ::testing::Test {
         ASSERT_NE(panel, nullptr);
     }
     void tap_button(float x) { h.tap(x, drawn_y(960)); }
+    // The gear, then the fan's whole opening: every button stands where it answers.
+    void open_fan() {
+        tap_button(60);
+        h.advance(1.4);
+    }
     float menu_x(int i) const { return panel->panel_menu[i]->position().x; }
 };
 
@@ -121,19 +126,41 @@ TEST_F(ChooserPanel, DirectCallUnfoldsLikeAPress) {
     EXPECT_TRUE(panel->panel_menu[1]->is_enabled());
 }
 
-TEST_F(ChooserPanel, SoundOffAfterTheTapSoundThenCarriedToTheNextPanel) {
-    tap_button(60);
-    h.advance(1.4);
-    std::size_t mark = h.mark();
-    tap_button(300);
-    EXPECT_FALSE(is_music_on);
-    EXPECT_EQ(panel->sound_button->normal_file(), "Sound-Off.png");
-    EXPECT_EQ(h.bodies(mark),
-              (std::vector<std::string>{"sound tap_sound.mp3", "effects-volume 0.00",
-                                        "music-volume 0.00"}));
+// Off and on again: switching off plays the tap sound first, switching on restores the volumes
+// and then taps again.
+TEST_F(ChooserPanel, SoundButtonSwitchesOffAfterTheTapSoundAndOnBeforeIt) {
+    const struct {
+        bool music_on;
+        const char* image;
+        std::vector<std::string> bodies;
+    } presses[] = {
+        {false,
+         "Sound-Off.png",
+         {"sound tap_sound.mp3", "effects-volume 0.00", "music-volume 0.00"}},
+        {true,
+         "Sound-On.png",
+         {"sound tap_sound.mp3", "effects-volume 1.00", "music-volume 0.50",
+          "sound tap_sound.mp3"}},
+    };
+    open_fan();
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.image);
+        const std::size_t mark = h.mark();
+        tap_button(300);
+        EXPECT_EQ(is_music_on, press.music_on);
+        EXPECT_EQ(panel->sound_button->normal_file(), press.image);
+        EXPECT_EQ(h.bodies(mark), press.bodies);
+        h.advance(1.05); // the panel's buttons answer again
+    }
+}
 
-    // The title's panel, created next, starts silent and shows the switched-off button.
-    mark = h.mark();
+// The title's panel, created after a switch-off, starts silent and shows the switched-off
+// button.
+TEST_F(ChooserPanel, SoundOffIsCarriedToTheNextPanel) {
+    open_fan();
+    tap_button(300);
+    ASSERT_FALSE(is_music_on);
+    const std::size_t mark = h.mark();
     h.tap(60, drawn_y(840));
     h.frame();
     auto* title = h.running<HelloWorld>();
@@ -145,22 +172,8 @@ TEST_F(ChooserPanel, SoundOffAfterTheTapSoundThenCarriedToTheNextPanel) {
     EXPECT_TRUE(h.find("resume-music", mark).empty());
 }
 
-TEST_F(ChooserPanel, SoundOnAgainRestoresTheVolumesAndTapsTwice) {
-    is_music_on = false;
-    tap_button(60);
-    h.advance(1.4);
-    std::size_t mark = h.mark();
-    tap_button(300);
-    EXPECT_TRUE(is_music_on);
-    EXPECT_EQ(panel->sound_button->normal_file(), "Sound-On.png");
-    EXPECT_EQ(h.bodies(mark),
-              (std::vector<std::string>{"sound tap_sound.mp3", "effects-volume 1.00",
-                                        "music-volume 0.50", "sound tap_sound.mp3"}));
-}
-
 TEST_F(ChooserPanel, ShareAndMoreGamesPulseAndCallTheBridge) {
-    tap_button(60);
-    h.advance(1.4);
+    open_fan();
     std::size_t mark = h.mark();
     tap_button(420);
     EXPECT_EQ(h.find("sound tap_sound.mp3", mark).size(), 1u);
@@ -177,8 +190,7 @@ TEST_F(ChooserPanel, ShareAndMoreGamesPulseAndCallTheBridge) {
 // The menu button leaves 0.5 s later even when the screen has locked its input meanwhile; the
 // new chooser answers at once.
 TEST_F(ChooserPanel, MenuButtonLeavesHalfASecondLaterThroughALock) {
-    tap_button(60);
-    h.advance(1.4);
+    open_fan();
     std::size_t mark = h.mark();
     tap_button(180);
     velmora::lock_input(*chooser, 5.0f);
