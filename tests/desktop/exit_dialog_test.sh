@@ -36,26 +36,43 @@ wait_for_windows() { # COUNT: until that many windows named Velmora are up
         [ "$(windows | wc -l)" -eq "$1" ] && return 0
         sleep 0.1
     done
-    echo "expected $1 window(s) named Velmora, found $(windows | wc -l)"; exit 1
+    echo "expected $1 window(s) named Velmora, found $(windows | wc -l)"
+    cat "$work/game.log"
+    exit 1
 }
 wait_for_windows 1
 main=$(windows)
-sleep 1.5 # the title's set-up
 
 # Keys go to the focused window (there is no window manager to give focus).
 press() { xdotool windowfocus --sync "$1" key "$2"; }
-press "$main" Escape
-wait_for_windows 2
-box=$(windows | grep -vx "$main")
+back_keys() { grep -c "You pressed back button" "$work/game.log" || true; }
+# The title takes the back key only once its set-up is done (a second of game time, longer on a
+# loaded machine), so the back key is pressed again until the game logs that it took one; then
+# the box must come up.
+open_box() {
+    local before
+    before=$(back_keys)
+    for _ in $(seq 30); do
+        press "$main" Escape
+        for _ in $(seq 10); do
+            if [ "$(back_keys)" -gt "$before" ]; then
+                wait_for_windows 2
+                box=$(windows | grep -vx "$main")
+                return 0
+            fi
+            sleep 0.1
+        done
+    done
+    echo "the title never took the back key"; cat "$work/game.log"; exit 1
+}
+open_box
 press "$box" Escape
 wait_for_windows 1
 sleep 0.5
 kill -0 $game 2>/dev/null || { echo "No ended the game"; cat "$work/game.log"; exit 1; }
 echo "ok: No keeps the game"
 
-press "$main" Escape
-wait_for_windows 2
-box=$(windows | grep -vx "$main")
+open_box
 press "$box" Return
 for _ in $(seq 100); do
     kill -0 $game 2>/dev/null || break
