@@ -1,0 +1,34 @@
+# The engine core's sources, one list for the desktop build and the browser build.
+set(VELMORA_CORE_SOURCES
+    action.cpp
+    action_manager.cpp
+    application.cpp
+    atlas_table.cpp
+    audio.cpp
+    director.cpp
+    draw_list.cpp
+    driver.cpp
+    engine.cpp
+    dump.cpp
+    events.cpp
+    files.cpp
+    image.cpp
+    label.cpp
+    layer.cpp
+    log.cpp
+    math.cpp
+    menu.cpp
+    node.cpp
+    null_backends.cpp
+    page_loader.cpp
+    particles.cpp
+    picture_writer.cpp
+    plist.cpp
+    random.cpp
+    render_target.cpp
+    scheduler.cpp
+    script.cpp
+    sprite.cpp
+    texture.cpp
+)
+list(TRANSFORM VELMORA_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
