@@ -62,7 +62,7 @@ void log_back_key() {
     engine::log("You pressed back button");
 }
 
-void prefetch_screen(const char* image) {
+void prefetch_pictures(const char* image) {
     engine::Director::instance().texture_cache().prefetch(image);
 }
 

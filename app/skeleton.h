@@ -87,10 +87,11 @@ void log_touch_end(engine::Vec2 p);
 // The line the back key writes before its action.
 void log_back_key();
 
-// Starts readying the pictures of a screen the player is likely to open next, by one image it
-// shows: its atlas page is decoded and uploaded over the next frames, so the screen opens
-// without a stall. Changes nothing that is drawn or heard.
-void prefetch_screen(const char* image);
+// Starts readying pictures the player is likely to see next, by one image among them: the
+// atlas page it is on (a screen's pictures, or one full-screen picture that is a page of its
+// own) is decoded and uploaded over the next frames, so they show without a stall. Changes
+// nothing that is drawn or heard.
+void prefetch_pictures(const char* image);
 
 // A sprite from `file` added to `parent` at `position` with scale (sx, sy) and z-order `z`.
 engine::Sprite* add_sprite(engine::Node& parent, const std::string& file, engine::Vec2 position,

@@ -94,6 +94,7 @@ private:
     void add_video_menu();
 
     void change_background(engine::Vec2 p);
+    void prefetch_next_background();
     void press_camera(engine::Vec2 p);
 
     void capture_screen(engine::RenderTarget& target);

@@ -100,7 +100,8 @@ bool photo_view_playarea::init() {
     velmora::register_touch_listener(*this);
     add_video_menu();
     // The capture's frame, shown after the camera fires.
-    velmora::prefetch_screen("IPhone_6S_Rose_Gold.png");
+    velmora::prefetch_pictures("IPhone_6S_Rose_Gold.png");
+    prefetch_next_background();
     return true;
 }
 

@@ -8,7 +8,16 @@
 #include "engine/audio.h"
 #include "screens/Setting_Playarea.h"
 
-#include <cstdio>
+#include <string>
+
+namespace {
+
+// The photo backgrounds are "Background-1.png" to "Background-5.png".
+std::string background_file(int n) {
+    return "Background-" + std::to_string(n) + ".png";
+}
+
+} // namespace
 
 bool photo_view_playarea::touch_began(engine::Touch& touch) {
     const engine::Vec2 p = velmora::scene_point(touch);
@@ -49,9 +58,7 @@ void photo_view_playarea::change_background(engine::Vec2 p) {
     engine::audio().play_effect("texture_change.mp3");
     background_button->set_scale(0.9f);
     background_index = background_index + 1;
-    char name[32];
-    std::snprintf(name, sizeof name, "Background-%d.png", background_index);
-    background->set_texture(name);
+    background->set_texture(background_file(background_index));
     background_particle =
         add_child(engine::ParticleSystem::create("Complete_Star_Blue_Particle.plist"), 5);
     if (background_particle) {
@@ -60,6 +67,12 @@ void photo_view_playarea::change_background(engine::Vec2 p) {
     }
     if (background_index > 4)
         background_index = 0;
+    prefetch_next_background();
+}
+
+// The background the next change shows, readied now so that the change does not wait for it.
+void photo_view_playarea::prefetch_next_background() {
+    velmora::prefetch_pictures(background_file(background_index + 1).c_str());
 }
 
 // The camera folds an open settings panel first, so the picture never shows it fanned out.

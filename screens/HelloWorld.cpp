@@ -32,7 +32,7 @@ bool HelloWorld::init() {
     apply_squash(*this, 0.85f, background);
     add_touch_listener(*this);
     schedule_once(&HelloWorld::set_keypad_enable, 1.0f);
-    prefetch_screen("level_Background.png");
+    prefetch_pictures("level_Background.png");
     return true;
 }
 

@@ -158,7 +158,7 @@ void level_screen::touch_picture(int page, engine::Vec2 p) {
     choice_point = level_strip->node_to_parent().apply(touch_point);
     schedule_once(&level_screen::particle, 0.1f);
     schedule_once(kPages[page].replace, 1.0f);
-    prefetch_screen(kPages[page].opens);
+    prefetch_pictures(kPages[page].opens);
 }
 
 void level_screen::touch_moved(engine::Touch& touch) {

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -103,11 +104,21 @@ AtlasTable read_atlas_table() {
             page.width = page.height = 0;
         }
     }
+    std::vector<int> frames_on(table.pages.size(), 0);
     for (auto it = table.frames.begin(); it != table.frames.end();) {
         auto& on = it->second;
         std::erase_if(on,
                       [&](const AtlasFrame& f) { return off_page(f.rect, table.pages[f.page]); });
+        for (const AtlasFrame& f : on)
+            ++frames_on[f.page];
         it = on.empty() ? table.frames.erase(it) : std::next(it);
+    }
+    for (std::size_t i = 0; i < table.pages.size(); ++i) {
+        AtlasPageEntry& page = table.pages[i];
+        const auto own = table.frames.find(page.file);
+        page.single = frames_on[i] == 1 && !page.has_white && own != table.frames.end() &&
+                      std::any_of(own->second.begin(), own->second.end(),
+                                  [&](const AtlasFrame& f) { return f.page == i; });
     }
     return table;
 }

@@ -25,6 +25,9 @@ struct AtlasPageEntry {
     bool has_white = false;
     Rect white;          // the white square, when there is one
     bool broken = false; // missing or damaged, logged once
+    // One picture of its own (its own line is its only frame): a full-screen picture listed
+    // as a page so that it can be readied ahead of need, not a screen's page.
+    bool single = false;
     std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4; }
 };
 

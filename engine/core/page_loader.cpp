@@ -259,19 +259,22 @@ void PageLoader::touch(const std::shared_ptr<Texture>& sheet) {
     kept_.insert(kept_.begin(), sheet);
 }
 
-// Lets go of the least recently used pages no picture uses, beyond `kept_bytes_`.
+// Lets go of the least recently used pages no picture uses, beyond `kept_bytes_`; pages of
+// one picture go as soon as nothing uses them.
 void PageLoader::evict() {
-    const std::shared_ptr<Texture> awaited =
-        expected_ ? pages_[*expected_].texture.lock() : nullptr;
+    auto awaited = [this](const std::optional<std::size_t>& index) {
+        return index ? pages_[*index].texture.lock() : nullptr;
+    };
+    const std::shared_ptr<Texture> screen = awaited(expected_), single = awaited(expected_single_);
     std::size_t unused = 0;
     for (auto it = kept_.begin(); it != kept_.end();) {
         const std::size_t bytes = std::size_t((*it)->width) * std::size_t((*it)->height) * 4;
         // A picture on it holds it too, or its screen is on the way.
-        if (it->use_count() > 1 || *it == awaited) {
+        if (it->use_count() > 1 || *it == screen || *it == single) {
             ++it;
             continue;
         }
-        if (unused + bytes > kept_bytes_) {
+        if (unused + bytes > kept_bytes_ || is_single(**it)) {
             it = kept_.erase(it);
             continue;
         }
@@ -381,7 +384,7 @@ void PageLoader::prefetch(std::size_t index) {
     Page& page = pages_[index];
     if (page.broken)
         return;
-    expected_ = index;
+    (page.single ? expected_single_ : expected_) = index;
     if (auto sheet = page.texture.lock()) {
         touch(sheet);
         return;
@@ -396,6 +399,15 @@ void PageLoader::prefetch(std::size_t index) {
 void PageLoader::taken(std::size_t index) {
     if (expected_ == index)
         expected_.reset();
+    if (expected_single_ == index)
+        expected_single_.reset();
+}
+
+bool PageLoader::is_single(const Texture& sheet) const {
+    for (const Page& p : pages_)
+        if (p.single && p.texture.lock().get() == &sheet)
+            return true;
+    return false;
 }
 
 void PageLoader::pump(std::size_t bytes, Renderer& renderer) {

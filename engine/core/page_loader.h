@@ -59,12 +59,15 @@ public:
     void set_kept_bytes(std::size_t bytes) { kept_bytes_ = bytes; }
 
     // Starts readying the page: the loader decodes it, pump() uploads it. The page is kept
-    // whatever the budget until taken(), or it could go before its screen asks for it.
+    // whatever the budget until taken(), or it could go before its screen asks for it: the
+    // last page prefetched, and the last page of one picture (a screen readies its next
+    // picture while its own page is still awaited).
     void prefetch(std::size_t index);
     // A picture was taken from the page: it is no longer awaited.
     void taken(std::size_t index);
-    // Lets go of unused pages beyond the budget, then uploads up to `bytes` of prefetched
-    // pages (whole rows; at least one row when any is waiting).
+    // Lets go of unused pages beyond the budget (unused pages of one picture at once: they are
+    // readied again ahead of need), then uploads up to `bytes` of prefetched pages (whole rows;
+    // at least one row when any is waiting).
     void pump(std::size_t bytes, Renderer& renderer);
     // The page on the GPU now, whatever is left of its load done at once, on this thread when
     // the loader has not begun it; null when it cannot be loaded.
@@ -117,6 +120,7 @@ private:
     bool claim(Page& page);
 
     void evict();
+    bool is_single(const Texture& sheet) const;
     std::shared_ptr<Texture> take_slot(const Page& page);
     std::optional<Upload> begin_upload(std::size_t index, Renderer& renderer);
     Fed upload_bands(Upload& up, std::size_t bytes, bool wait, Renderer& renderer);
@@ -132,8 +136,10 @@ private:
     std::vector<std::size_t> waiting_;           // prefetched pages not yet uploaded, in order
     std::optional<Upload> upload_;
     std::size_t kept_bytes_ = kKeptBytes;
-    // The page last prefetched, until a picture is taken from it.
+    // The page last prefetched, and the page of one picture last prefetched, until a picture
+    // is taken from them.
     std::optional<std::size_t> expected_;
+    std::optional<std::size_t> expected_single_;
     // Pages over `slot_bytes_` share one texture the size of the largest, made with the table
     // (a big texture takes a renderer tens of milliseconds to make: no screen change should
     // wait for one). Each is drawn from the texture's top-left corner; one is there at a time.

@@ -72,9 +72,11 @@ struct Atlas {
           pages(asset_path(""), std::move(table.pages)) {}
 
     // Of the pages a name is on, the current one, else one still on the GPU, else the first.
+    // A page of one picture of its own never becomes the current one.
     const AtlasFrame& choose(const std::vector<AtlasFrame>& on) {
         if (on.size() == 1) {
-            current = on.front().page;
+            if (!pages.entry(on.front().page).single)
+                current = on.front().page;
             return on.front();
         }
         for (const AtlasFrame& f : on)
@@ -118,6 +120,8 @@ struct TextureCache::State {
     }
 
     std::shared_ptr<Texture> from_atlas(const std::string& file);
+    // Whether `file` is the file of a page found missing or damaged (and reported as such).
+    bool is_broken_page(const std::string& file);
 };
 
 Texture::Placement Texture::placement(Size size, bool flip_x, bool flip_y) const {
@@ -215,6 +219,14 @@ std::size_t TextureCache::resident_bytes() const {
     return state_->atlas ? state_->atlas->pages.resident_bytes() : 0;
 }
 
+bool TextureCache::State::is_broken_page(const std::string& file) {
+    const PageLoader& pages = current_atlas().pages;
+    for (std::size_t i = 0; i < pages.page_count(); ++i)
+        if (pages.entry(i).broken && pages.entry(i).file == file)
+            return true;
+    return false;
+}
+
 std::shared_ptr<Texture> TextureCache::State::from_atlas(const std::string& file) {
     Atlas& a = current_atlas();
     auto found = a.frames.find(file);
@@ -289,7 +301,9 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
         return texture;
     }
 
-    log("missing asset: %s", file.c_str());
+    // A picture that is a page of its own, found broken as a page, was reported as the page.
+    if (!s.is_broken_page(file))
+        log("missing asset: %s", file.c_str());
     s.missing[file] = true;
     if (!s.placeholder) {
         s.placeholder = upload(*s.renderer, "placeholder", checkerboard());

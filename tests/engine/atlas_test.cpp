@@ -532,6 +532,64 @@ TEST_F(AtlasTest, NameOnSeveralPagesComesFromThePageOfTheScreenBeingBuilt) {
     EXPECT_EQ(a_on_page->frame, kFrameA);
 }
 
+// A full-screen picture listed as a page of its own is readied ahead like a screen's page, but
+// it is not the screen's page and is not kept once nothing shows it.
+TEST_F(AtlasTest, PictureThatIsAPageOfItsOwnIsReadiedAheadAndLetGoOnceUnused) {
+    RecordingRenderer& renderer = use_renderer(true);
+    const engine::Image solo = velmora::test::pattern_image(12, 12, 5);
+    write_png("solo.png", solo);
+    write_png("other.png", page_with(b_, a_));
+    // "a.png" is on other.png (listed first) and on page.png.
+    velmora::test::write_text(assets_.file("atlas.txt"), "other.png\tother.png\t0\t0\t64\t40\n"
+                                                         "a.png\tother.png\t26\t2\t20\t10\n"
+                                                         "c.png\tother.png\t2\t2\t12\t12\n" +
+                                                             std::string(kTable) +
+                                                             "solo.png\tsolo.png\t0\t0\t12\t12\n");
+    auto c = cache().get("c.png");
+    auto b = cache().get("b.png"); // the screen being built is on page.png
+    cache().prefetch("solo.png");
+    for (int i = 0; i < 2000 && cache().resident_pages() < 3; ++i) {
+        cache().pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(cache().resident_pages(), 3u);
+    ASSERT_FALSE(renderer.bands.empty());
+    const std::uint32_t solo_handle = renderer.bands.back().handle;
+    const std::size_t uploads = renderer.uploads.size();
+
+    auto shown = cache().get("solo.png");
+    EXPECT_EQ(shown->handle, solo_handle);
+    EXPECT_EQ(shown->frame, engine::Rect(0, 0, 12, 12));
+    EXPECT_EQ(renderer.uploads.size(), uploads);
+    EXPECT_EQ(renderer.uploads.at(renderer.blank_handles.at(solo_handle)).rgba, solo.rgba);
+    // The screen's page is still page.png.
+    EXPECT_EQ(cache().get("a.png")->page, b->page);
+
+    // Unused, the budget would keep it; it goes all the same. An unused screen page stays.
+    shown.reset();
+    c.reset();
+    cache().pump();
+    EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{solo_handle});
+    EXPECT_EQ(cache().resident_pages(), 2u);
+
+    // With no budget, a screen's page readied ahead still waits for its screen while a picture
+    // of its own is readied after it (the photo view readies its frame's page, then its next
+    // background).
+    cache().set_kept_bytes(0);
+    cache().pump();
+    ASSERT_EQ(cache().resident_pages(), 1u); // page.png, which "b.png" holds
+    cache().prefetch("c.png");
+    cache().prefetch("solo.png");
+    for (int i = 0; i < 2000 && cache().resident_pages() < 3; ++i) {
+        cache().pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cache().pump();
+    EXPECT_EQ(cache().resident_pages(), 3u);
+    EXPECT_EQ(cache().get("c.png")->frame, engine::Rect(2, 2, 12, 12));
+    EXPECT_TRUE(lines_.empty());
+}
+
 // The generated pages: every frame lies on its page inside its padding, frames of one page do
 // not overlap, each frame holds exactly its single file's pixels at its offset, and what was
 // cut off the single file is fully transparent. Each page has its white square.

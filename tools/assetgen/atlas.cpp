@@ -22,7 +22,8 @@ namespace {
 // Images are stored without their transparent borders, so the worn layers (drawn at the size
 // of the figure, most of it empty) cost little. The photo view's full-screen backgrounds stay
 // single files: one is shown at a time, and on a page they would cost more memory than the
-// draw call they save.
+// draw call they save; each is listed as a page of its own instead, so the game can ready the
+// next one ahead of the tap that shows it.
 struct GroupRule {
     const char* group;
     std::vector<const char*> patterns;
@@ -135,6 +136,9 @@ const std::vector<GroupRule>& rules() {
     };
     return kRules;
 }
+
+// Single files listed as pages of their own (one picture a page, no white square).
+constexpr const char* kOwnPages[] = {"Background-%d.png"};
 
 std::vector<std::string> expand(const char* pattern) {
     std::vector<std::string> out;
@@ -285,6 +289,11 @@ bool in_atlas(const std::string& name) {
     for (const AtlasGroup& g : atlas_groups())
         if (std::find(g.images.begin(), g.images.end(), name) != g.images.end())
             return true;
+    for (const char* pattern : kOwnPages) {
+        const std::vector<std::string> names = expand(pattern);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            return true;
+    }
     return false;
 }
 
@@ -366,6 +375,15 @@ bool write_atlas(const std::filesystem::path& out,
             table << formats::atlas_item_line({item.name, p.file, item.x, item.y, item.w, item.h,
                                                item.ox, item.oy, item.full_w, item.full_h});
     }
+    for (const char* pattern : kOwnPages)
+        for (const std::string& name : expand(pattern)) {
+            const Asset* a = find_asset(name);
+            if (!a || a->kind != Kind::image)
+                continue;
+            cairo_surface_t* image = surface(name);
+            table << formats::atlas_page_line(name, cairo_image_surface_get_width(image),
+                                              cairo_image_surface_get_height(image));
+        }
     if (!table) {
         std::cerr << "assetgen: failed to write " << formats::kAtlasTableFile << "\n";
         ok = false;

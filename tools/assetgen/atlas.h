@@ -26,7 +26,7 @@ struct AtlasGroup {
 
 // Every group, the name patterns expanded. An image may be on the pages of several groups.
 const std::vector<AtlasGroup>& atlas_groups();
-// Whether an image goes on a page.
+// Whether an image goes on a page (a group's, or one of its own).
 bool in_atlas(const std::string& name);
 
 struct AtlasItem {
