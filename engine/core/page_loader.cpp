@@ -260,17 +260,19 @@ void PageLoader::touch(const std::shared_ptr<Texture>& sheet) {
 }
 
 // Lets go of the least recently used pages no picture uses, beyond `kept_bytes_`; pages of
-// one picture go as soon as nothing uses them.
+// one picture go as soon as nothing uses them. The page in the shared texture stays until
+// another big page takes its place: letting it go would free nothing.
 void PageLoader::evict() {
     auto awaited = [this](const std::optional<std::size_t>& index) {
         return index ? pages_[*index].texture.lock() : nullptr;
     };
     const std::shared_ptr<Texture> screen = awaited(expected_), single = awaited(expected_single_);
+    const std::shared_ptr<Texture> tenant = slot_tenant_.lock();
     std::size_t unused = 0;
     for (auto it = kept_.begin(); it != kept_.end();) {
         const std::size_t bytes = std::size_t((*it)->width) * std::size_t((*it)->height) * 4;
         // A picture on it holds it too, or its screen is on the way.
-        if (it->use_count() > 1 || *it == screen || *it == single) {
+        if (it->use_count() > 1 || *it == screen || *it == single || *it == tenant) {
             ++it;
             continue;
         }

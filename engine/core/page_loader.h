@@ -66,8 +66,9 @@ public:
     // A picture was taken from the page: it is no longer awaited.
     void taken(std::size_t index);
     // Lets go of unused pages beyond the budget (unused pages of one picture at once: they are
-    // readied again ahead of need), then uploads up to `bytes` of prefetched pages (whole rows;
-    // at least one row when any is waiting).
+    // readied again ahead of need; the page in the shared texture never: it holds no memory of
+    // its own), then uploads up to `bytes` of prefetched pages (whole rows; at least one row
+    // when any is waiting).
     void pump(std::size_t bytes, Renderer& renderer);
     // The page on the GPU now, whatever is left of its load done at once, on this thread when
     // the loader has not begun it; null when it cannot be loaded.

@@ -283,6 +283,15 @@ TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
     cache().set_kept_bytes(0);
     cache().pump();
 
+    // Unused, the page in the shared texture stays there whatever the budget (letting it go
+    // would free nothing): asked for again, it is not uploaded again.
+    b.reset();
+    cache().pump();
+    const std::size_t bands = renderer.bands.size();
+    b = cache().get("b.png");
+    EXPECT_EQ(b->handle, shared);
+    EXPECT_EQ(renderer.bands.size(), bands);
+
     // Once b's page is unused, the other page takes the shared texture: nothing new is made.
     b.reset();
     auto c_shared = cache().get("c.png");

@@ -69,9 +69,11 @@ struct Texture {
 //
 // Pages live while a picture uses them, and after that among the kept pages (the most recently
 // used first, up to 24 MB unless set); pages over 10 MB (unless set) take turns in one shared
-// texture. prefetch() readies a page before a screen asks for it: a loader thread decodes it and
-// pump(), called once a frame, uploads it a band of rows at a time, so neither a screen change
-// nor any single frame pays for a whole page.
+// texture, where the last one stays until another takes its turn. A picture listed as a page
+// of its own (the table frames it whole and nothing else) is readied like a page but kept only
+// while it is shown or awaited. prefetch() readies a page before a screen asks for it: a loader
+// thread decodes it and pump(), called once a frame, uploads it a band of rows at a time, so
+// neither a screen change nor any single frame pays for a whole page.
 class TextureCache {
 public:
     // Every texture of the cache is made by `renderer`.
