@@ -3,6 +3,10 @@
 #include "engine/files.h"
 #include "engine/log.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +14,16 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// The engine's threads (the page loader, the picture writer) hand big buffers back and forth
+// with the game thread: in one heap, what one thread frees the next one reuses, where arenas
+// of their own would each keep their share resident (4 to 5 MB on a walk through the game).
+void share_one_heap() {
+#ifdef __GLIBC__
+    static const bool once = mallopt(M_ARENA_MAX, 1) == 1;
+    (void)once;
+#endif
+}
 } // namespace
 
 Engine::Folders::Folders(const EngineDef& def) {
@@ -17,6 +31,7 @@ Engine::Folders::Folders(const EngineDef& def) {
         std::fprintf(stderr, "engine: a second engine context was made while one exists\n");
         std::abort();
     }
+    share_one_heap();
     set_asset_dir(def.asset_dir);
     set_writable_dir(def.writable_dir);
     set_trace_time(0.0);
