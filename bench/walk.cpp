@@ -13,6 +13,7 @@
 //       [--draw-order]          also print each screen's draw calls by picture or atlas page
 //       [--fresh-shader-cache]  start with an empty Mesa shader cache (a machine's first run)
 //       [--brief]               one category and item per activity, no side-by-side run
+//       [--frames FILE]         write every frame's time to FILE, one a line
 #include "app/boot.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/audio.h"
@@ -577,6 +578,7 @@ struct Options {
     bool window = false;
     bool fresh_shader_cache = false;
     bool brief = false;
+    std::string frames_file; // every frame's time, one a line, when set
 };
 
 // Every screen the walk opens; a walk that misses one measured something else.
@@ -594,6 +596,22 @@ bool capture_written(const std::string& folder) {
            picture.width == 768 && picture.height == 1024;
 }
 
+// With --frames: "INDEX SCREEN MS DRAW_CALLS" a frame, then where the capture's frames are.
+void write_frames(const std::string& path, const std::vector<Frame>& frames,
+                  const Walk::Capture& capture) {
+    std::ofstream out(path);
+    char line[160];
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu %s %.2f %d\n", i, frames[i].screen.c_str(),
+                      frames[i].ms, frames[i].draw_calls);
+        out << line;
+    }
+    out << "capture press " << capture.first << " taken " << capture.taken << " written "
+        << capture.written << "\n";
+    if (!out)
+        std::fprintf(stderr, "bench_walk: could not write %s\n", path.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -609,6 +627,8 @@ int main(int argc, char** argv) {
             opt.fresh_shader_cache = true;
         else if (std::strcmp(argv[i], "--brief") == 0)
             opt.brief = true;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            opt.frames_file = argv[++i];
         else {
             std::fprintf(stderr, "bench_walk: unknown option %s\n", argv[i]);
             return 1;
@@ -756,6 +776,8 @@ int main(int argc, char** argv) {
     const double capture_ms = largest_in(capture.first, capture.taken);
     const double written_ms = largest_in(capture.taken, capture.written);
     const double walk_median = median(all);
+    if (!opt.frames_file.empty())
+        write_frames(opt.frames_file, rec.frames, capture);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nwalk: %zu frames, median %.2f ms, largest %.2f ms (%s, frame %zu) = %.2f x "

@@ -100,4 +100,10 @@ private:
     void capture_screen(engine::RenderTarget& target);
     void add_capture(std::unique_ptr<engine::RenderTarget> target);
     void add_popup_buttons();
+    // Makes the next capture's render target ahead, in a quiet frame: made in the camera's own
+    // frame (storage allocated and cleared), it cost that frame 2 ms.
+    void ready_capture_target(float);
+    // Past the screen's first frames (its pictures still going up) and the popup's shrink.
+    static constexpr float kReadyTargetDelay = 0.7f;
+    std::unique_ptr<engine::RenderTarget> spare_target;
 };

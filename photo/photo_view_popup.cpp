@@ -72,7 +72,8 @@ void show_controls(engine::Node* camera, engine::Node* background, bool visible)
 void photo_view_playarea::complete_popup(float) {
     if (!popup_layer)
         return;
-    auto target = engine::RenderTarget::create(768, 1024);
+    ready_capture_target(0.0f); // made now if the camera came before it
+    std::unique_ptr<engine::RenderTarget> target = std::move(spare_target);
     capture_screen(*target);
     target->save_to_file("Image_Save.png", true);
     add_capture(std::move(target));
@@ -107,6 +108,11 @@ void photo_view_playarea::add_capture(std::unique_ptr<engine::RenderTarget> targ
     phone_frame = popup_layer->add_child(std::move(frame), 500);
 }
 
+void photo_view_playarea::ready_capture_target(float) {
+    if (!spare_target)
+        spare_target = engine::RenderTarget::create(768, 1024);
+}
+
 void photo_view_playarea::add_popup_buttons() {
     const velmora::Layout layout = velmora::current_layout();
     for (const PopupButton& row : kPopupButtons) {
@@ -128,6 +134,8 @@ void photo_view_playarea::Cancle_popup(engine::Node*) {
     popup_layer->run_action(pop_to(0.0f));
     remove_and_forget(phone_frame);
     remove_and_forget(capture_sprite);
+    // The next picture's target, once the popup has shrunk away.
+    schedule_once(&photo_view_playarea::ready_capture_target, kReadyTargetDelay);
     if (dim_button)
         dim_button->set_opacity(0);
 }

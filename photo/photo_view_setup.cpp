@@ -102,6 +102,7 @@ bool photo_view_playarea::init() {
     // The capture's frame, shown after the camera fires.
     velmora::prefetch_pictures("IPhone_6S_Rose_Gold.png");
     prefetch_next_background();
+    schedule_once(&photo_view_playarea::ready_capture_target, kReadyTargetDelay);
     return true;
 }
 

@@ -644,10 +644,11 @@ void Gles3Renderer::map_read(PendingRead& read) {
 }
 
 // At the start of a window frame: reads started in an earlier frame are mapped (waiting, if
-// the GPU is still behind), those asked for before the last window frame started and mapped
-// at once only if the GPU is done with them already; one asked for in this frame waits for the
-// next, so the frame that drew the target does not wait for that drawing. With `wait`, every
-// read is finished now.
+// the GPU is still behind) and those asked for before the last window frame are started, to be
+// mapped in the next frame; one asked for in this frame waits for the next, so the frame that
+// drew the target does not wait for that drawing. A driver that copies at once (llvmpipe) thus
+// spends one frame on the copy into the buffer and the next on the copy out of it, not both in
+// one. With `wait`, every read is finished now.
 void Gles3Renderer::finish_reads(bool wait) {
     std::vector<PendingRead> ready;
     for (auto it = reads_.begin(); it != reads_.end();) {
@@ -658,8 +659,7 @@ void Gles3Renderer::finish_reads(bool wait) {
         bool now = wait || it->buffer != 0;
         if (it->buffer == 0) {
             start_read(*it);
-            now = now || !it->fence ||
-                  glClientWaitSync(it->fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0) != GL_TIMEOUT_EXPIRED;
+            now = now || !it->fence; // a read that could not start is reported at once
         }
         if (now) {
             ready.push_back(std::move(*it));

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
+#include <string>
 
 namespace engine {
 namespace {
@@ -34,6 +36,20 @@ void pin_gl_driver() {
             return 0;
         },
         nullptr);
+}
+
+// Up to this many cores the game's thread is a large share of the machine.
+constexpr int kFewCores = 4;
+
+void tune_software_rasterizer() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) != 0)
+        return;
+    const int threads =
+        software_rasterizer_threads(std::getenv("LP_NUM_THREADS"), CPU_COUNT(&usable));
+    if (threads > 0)
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 class Sdl2Platform final : public Platform {
@@ -120,6 +136,7 @@ bool Sdl2Platform::open(const EngineDef& def) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    tune_software_rasterizer();
     if (!init_video(def.offscreen))
         return false;
     video_ = true;
@@ -331,6 +348,12 @@ void Sdl2Platform::lifecycle(bool background, std::vector<PlatformEvent>& out) {
 }
 
 } // namespace
+
+int software_rasterizer_threads(const char* current, int usable_cores) {
+    if ((current && *current) || usable_cores < 1 || usable_cores > kFewCores)
+        return 0;
+    return usable_cores + 1;
+}
 
 std::unique_ptr<Platform> make_sdl2_platform() {
     return std::make_unique<Sdl2Platform>();

@@ -83,7 +83,7 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     const std::string path = writable_dir() + "/" + file_name;
     const int w = width_, h = height_;
     const std::size_t expected = std::size_t(w) * std::size_t(h) * 4;
-    // The pixels come a frame or two later, so the frame that takes the picture does not wait
+    // The pixels come two frames later, so the frame that takes the picture does not wait
     // for the GPU; the target itself may be gone by then.
     auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
         if (image.width != w || image.height != h || image.rgba.size() != expected) {

@@ -182,6 +182,22 @@ TEST_F(Sdl2PlatformTest, ClosingTheWindowQuitsOnce) {
     EXPECT_EQ(events[0].type, Type::quit);
 }
 
+// One rasterizer more than the cores on a small machine; larger machines, a value the user set,
+// and a core count that could not be read are left alone.
+TEST(SoftwareRasterizer, OneThreadMoreThanTheCoresOnFewCoresOnly) {
+    struct Case {
+        const char* current;
+        int cores;
+        int threads;
+    };
+    const Case cases[] = {{nullptr, 1, 2}, {nullptr, 2, 3},  {nullptr, 4, 5},
+                          {nullptr, 5, 0}, {nullptr, 16, 0}, {"", 2, 3},
+                          {"2", 2, 0},     {"0", 2, 0},      {nullptr, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::software_rasterizer_threads(c.current, c.cores), c.threads)
+            << (c.current ? c.current : "unset") << ", " << c.cores << " cores";
+}
+
 TEST(NullPlatform, HasNoWindowAndAMonotonicClock) {
     auto platform = engine::make_null_platform();
     engine::EngineDef def;

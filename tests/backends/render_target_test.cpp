@@ -27,10 +27,11 @@ protected:
         engine::set_writable_dir(dir_.path());
     }
     void TearDown() override { GlTest::TearDown(); }
-    // Runs the next two frames (the read-back starts in the first and is mapped by the second
-    // at the latest), lets the writer finish and decodes the saved "Image_Save.png".
-    engine::Image saved_after_two_frames() {
-        for (int i = 0; i < 2; ++i)
+    // Runs the next three frames (the read-back waits out the frame that asked for it, starts
+    // in the next and is mapped in the one after), lets the writer finish and decodes the saved
+    // "Image_Save.png".
+    engine::Image saved_after_three_frames() {
+        for (int i = 0; i < 3; ++i)
             engine::Director::instance().main_loop(1.0f / 60.0f);
         engine::PictureWriter::instance().wait_idle();
         std::vector<std::uint8_t> bytes;
@@ -76,7 +77,7 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     camera->set_visible(true);
     face->set_visible(false);
     ASSERT_TRUE(target->save_to_file("Image_Save.png"));
-    const engine::Image png = saved_after_two_frames();
+    const engine::Image png = saved_after_three_frames();
     ASSERT_EQ(png.width, kWindowW);
     ASSERT_EQ(png.height, kWindowH);
 
@@ -163,7 +164,7 @@ TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
     engine::PictureWriter::instance().wait_idle();
     EXPECT_FALSE(fs::exists(dir_ / "Image_Save.png")) << "handed over before the next frame";
 
-    const engine::Image png = saved_after_two_frames();
+    const engine::Image png = saved_after_three_frames();
     ASSERT_EQ(png.width, 768);
     ASSERT_EQ(png.height, 1024);
     EXPECT_TRUE(png.rgba == direct) << "the file's pixels differ from a direct read";

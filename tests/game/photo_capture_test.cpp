@@ -79,9 +79,9 @@ protected:
         target->visit(*screen);
         target->end();
         EXPECT_TRUE(target->save_to_file(name, true));
-        // The pixels are read back in the next two frames.
-        h.frame();
-        h.frame();
+        // The pixels are read back in the next three frames.
+        for (int i = 0; i < 3; ++i)
+            h.frame();
         engine::PictureWriter::instance().wait_idle();
         return decode(writable(name));
     }
@@ -94,6 +94,17 @@ protected:
         const engine::Rect seen = drawn_box(*screen->camera_button);
         h.tap(box.mid_x(),
               (std::max(box.min_y(), seen.min_y()) + std::min(box.max_y(), seen.max_y())) / 2.0f);
+    }
+
+    // Presses the camera and waits for "Image_Save.png" (the tap's release starts the read-back,
+    // the next frame maps it).
+    engine::Image take_picture() {
+        press_camera();
+        EXPECT_NE(screen->capture_sprite, nullptr);
+        for (int i = 0; i < 2; ++i)
+            h.frame();
+        engine::PictureWriter::instance().wait_idle();
+        return decode(writable("Image_Save.png"));
     }
 
     Harness h{on_gles()};
@@ -117,15 +128,10 @@ TEST_F(PhotoCapture, PictureShowsTheGirlAndBackgroundWithoutTheControls) {
     show(girl, true);
     show(controls, true);
 
-    press_camera();
-    ASSERT_NE(screen->capture_sprite, nullptr);
-    h.frame();
-    h.frame();
-    engine::PictureWriter::instance().wait_idle();
+    const engine::Image picture = take_picture();
     const std::vector<std::uint8_t> png = file_bytes(writable("Image_Save.png"));
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png[25], 6) << "colour type: RGBA";
-    const engine::Image picture = decode(writable("Image_Save.png"));
     ASSERT_EQ(picture.width, 768);
     ASSERT_EQ(picture.height, 1024);
 
@@ -159,6 +165,30 @@ TEST_F(PhotoCapture, PictureShowsTheGirlAndBackgroundWithoutTheControls) {
         EXPECT_LE(channel_gap(at(picture, p), at(bare, p)), 2);
     }
     EXPECT_TRUE(h.find("missing asset").empty());
+}
+
+// The target made ahead while the screen stands is used once: the second picture, after the
+// popup closed and the background changed, shows the new background, not the first picture.
+TEST_F(PhotoCapture, EachPictureIsTakenAfreshIntoATargetMadeAhead) {
+    open();
+    const std::vector<engine::Node*> controls = {screen->camera_button, screen->background_button,
+                                                 Setting_Playarea1};
+    h.advance(1.0);
+    const engine::Image first = take_picture();
+
+    screen->Cancle_popup(nullptr);
+    h.advance(1.0);
+    h.tap(screen->background_button);
+    h.advance(1.0);
+    show(controls, false);
+    const engine::Image expected = render_now("expected.png");
+    show(controls, true);
+    const engine::Image second = take_picture();
+
+    const engine::Vec2 corner(700, 60); // background only, above the girl
+    ASSERT_GT(channel_gap(at(first, corner), at(expected, corner)), 24) << "same background";
+    for (const engine::Vec2& p : {corner, engine::Vec2(700, 1000), engine::Vec2(60, 500)})
+        EXPECT_LE(channel_gap(at(second, p), at(expected, p)), 2) << p.x << "," << p.y;
 }
 
 // The writer is kept busy with a large picture first: a capture frame that waited for its own

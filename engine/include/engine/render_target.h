@@ -30,7 +30,7 @@ public:
     // The picture, usable by a sprite (draw it with set_flipped_y(true) to show it upright).
     std::shared_ptr<Texture> texture() const { return texture_; }
     // Starts reading the pixels back and hands them to the picture writer when they arrive
-    // (a frame or two later on a GPU, see Renderer::read_pixels_later), which saves
+    // (two frames later on a GPU, see Renderer::read_pixels_later), which saves
     // `file_name` into the writable folder (see picture_writer.h). With a renderer that keeps
     // no pixels (the null renderer) the saved picture is a transparent width x height image,
     // so the file still appears in headless runs. Returns false when the read cannot start or
