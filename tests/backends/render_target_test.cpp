@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 namespace velmora::test {
 namespace {
@@ -154,20 +155,24 @@ TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
     Scene* running = scene.get();
     show(std::move(scene));
 
-    auto target = engine::RenderTarget::create(768, 1024);
-    target->begin();
-    target->visit(*running);
-    target->end();
-    const std::vector<std::uint8_t> direct = read_texture(target->texture()->handle, 768, 1024);
-    ASSERT_TRUE(target->save_to_file("Image_Save.png"));
-    target.reset();
-    engine::PictureWriter::instance().wait_idle();
-    EXPECT_FALSE(fs::exists(dir_ / "Image_Save.png")) << "handed over before the next frame";
+    // The capture's size, and a small one of odd sides.
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{37, 50}}) {
+        fs::remove(dir_ / "Image_Save.png");
+        auto target = engine::RenderTarget::create(w, h);
+        target->begin();
+        target->visit(*running);
+        target->end();
+        const std::vector<std::uint8_t> direct = read_texture(target->texture()->handle, w, h);
+        ASSERT_TRUE(target->save_to_file("Image_Save.png"));
+        target.reset();
+        engine::PictureWriter::instance().wait_idle();
+        EXPECT_FALSE(fs::exists(dir_ / "Image_Save.png")) << "handed over before the next frame";
 
-    const engine::Image png = saved_after_three_frames();
-    ASSERT_EQ(png.width, 768);
-    ASSERT_EQ(png.height, 1024);
-    EXPECT_TRUE(png.rgba == direct) << "the file's pixels differ from a direct read";
+        const engine::Image png = saved_after_three_frames();
+        ASSERT_EQ(png.width, w);
+        ASSERT_EQ(png.height, h);
+        EXPECT_TRUE(png.rgba == direct) << w << " x " << h << ": not what a direct read gives";
+    }
 }
 
 } // namespace
