@@ -8,9 +8,12 @@ namespace engine {
 
 bool ask_yes_no(const std::string& title, const std::string& question) {
     enum { no = 0, yes = 1 };
+    // No is the default of both keys: a child's Escape then Return must not end the game; yes
+    // takes a click on its button.
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, no, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, yes, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, no,
+         "No"},
+        {0, yes, "Yes"},
     };
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;

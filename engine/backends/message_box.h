@@ -5,9 +5,9 @@
 
 namespace engine {
 
-// Shows `question` with the buttons No and Yes (Escape: no, Return: yes) over the current
-// window and waits for the answer; true for yes. False, with a log line, when no box can be
-// shown (no display).
+// Shows `question` with the buttons No and Yes (Escape and Return: no; yes only by a click)
+// over the current window and waits for the answer; true for yes. False, with a log line, when no
+// box can be shown (no display).
 bool ask_yes_no(const std::string& title, const std::string& question);
 
 // Asks the window's frame loop to end, as closing the window does.

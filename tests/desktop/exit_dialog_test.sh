@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The exit dialog in a real window under Xvfb, with no JVM: the back key on the title opens the
-# native "Leave Velmora?" box; No (Escape) keeps the game, Yes (Return) ends it.
+# native "Leave Velmora?" box; Escape and Return both answer No and keep the game, a click on
+# Yes ends it.
 # Usage: exit_dialog_test.sh VELMORA. Exits 77 (skipped) without Xvfb, xdotool or xwininfo.
 set -euo pipefail
 velmora=$1
@@ -65,25 +66,29 @@ open_box() {
     done
     echo "the title never took the back key"; cat "$work/game.log"; exit 1
 }
-open_box
-press "$box" Escape
-wait_for_windows 1
-sleep 0.5
-kill -0 $game 2>/dev/null || { echo "No ended the game"; cat "$work/game.log"; exit 1; }
-echo "ok: No keeps the game"
+for key in Escape Return; do
+    open_box
+    press "$box" $key
+    wait_for_windows 1
+    sleep 0.5
+    kill -0 $game 2>/dev/null || { echo "$key ended the game"; cat "$work/game.log"; exit 1; }
+    echo "ok: $key keeps the game"
+done
 
+# Yes is the right one of the two buttons along the box's bottom.
 open_box
-press "$box" Return
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove --window "$box" $((WIDTH * 3 / 4)) $((HEIGHT * 7 / 10)) click 1
 for _ in $(seq 100); do
     kill -0 $game 2>/dev/null || break
     sleep 0.1
 done
 if kill -0 $game 2>/dev/null; then
-    echo "Yes did not end the game"; cat "$work/game.log"; exit 1
+    echo "a click on Yes did not end the game"; cat "$work/game.log"; exit 1
 fi
 status=0
 wait $game || status=$?
 if [ $status -ne 0 ]; then
     echo "the game ended with status $status"; tail -n 40 "$work/game.log"; exit 1
 fi
-echo "ok: Yes ends the game"
+echo "ok: a click on Yes ends the game"
