@@ -110,6 +110,7 @@ public:
         inner_->destroy_texture(handle);
     }
     bool needs_pixels() const override { return true; }
+    int max_texture_size() const override { return inner_->max_texture_size(); }
     void render(const engine::DrawList& list, const engine::RenderPass& pass) override {
         if (pass.target == 0 && keep_next) {
             kept = list;

@@ -117,6 +117,7 @@ public:
                         const std::uint8_t* rgba) override;
     void destroy_texture(std::uint32_t handle) override;
     bool needs_pixels() const override { return true; }
+    int max_texture_size() const override { return max_texture_size_; }
     void render(const DrawList& list, const RenderPass& pass) override;
     std::uint32_t create_target(int w, int h, std::uint32_t& texture) override;
     void destroy_target(std::uint32_t target) override;
@@ -156,6 +157,7 @@ private:
     void measure_frame();
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int max_texture_size_ = 2048;
     GLint u_scale_ = -1, u_offset_ = -1;
     GLuint white_ = 0, font_ = 0;
     std::size_t quad_capacity_ = 0;
@@ -183,6 +185,9 @@ bool Gles3Renderer::init() {
     program_ = link_program();
     if (!program_)
         return false;
+    GLint max_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
+    max_texture_size_ = max_side > 0 ? int(max_side) : 2048; // 2048: what GLES 3.0 promises
     u_scale_ = glGetUniformLocation(program_, "u_scale");
     u_offset_ = glGetUniformLocation(program_, "u_offset");
     glUseProgram(program_);

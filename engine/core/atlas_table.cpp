@@ -48,7 +48,7 @@ bool atlas_page_looks_whole(const AtlasPageEntry& page) {
            std::memcmp(&bytes[bytes.size() - 8], kEnd, 4) == 0;
 }
 
-AtlasTable read_atlas_table() {
+AtlasTable read_atlas_table(int max_side) {
     AtlasTable table;
     std::vector<std::uint8_t> bytes;
     if (!read_asset_file(asset_path(formats::kAtlasTableFile), bytes, kMaxImageFileBytes))
@@ -94,6 +94,13 @@ AtlasTable read_atlas_table() {
     };
     for (AtlasPageEntry& page : table.pages) {
         page.has_white = page.has_white && !off_page(page.white, page);
+        if (page.width > max_side || page.height > max_side) {
+            log("too large for the GPU: %s (%d x %d, the largest texture is %d)", page.file.c_str(),
+                page.width, page.height, max_side);
+            page.broken = true;
+            page.width = page.height = 0;
+            continue;
+        }
         // A page whose file does not start as a picture of the table's size serves nothing:
         // the table alone must not make the game set aside room for a page. A page not there
         // yet is held to its table size (at most the largest page), and its decoder checks it.

@@ -4,6 +4,8 @@
 
 #include "engine/math.h"
 
+#include "formats/atlas_table.h"
+
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -42,7 +44,9 @@ struct AtlasTable {
 // the asset folder; a page's own line over the largest page side is skipped; a page without
 // its own line serves nothing. A page whose file does not begin as a picture of the table's
 // size is logged as a missing asset and marked broken, so the table alone allocates nothing.
-AtlasTable read_atlas_table();
+// A page with a side over `max_side` (the GPU's largest texture) is logged once and marked
+// broken: its names come from their single files.
+AtlasTable read_atlas_table(int max_side = formats::kAtlasMaxPageSide);
 
 // Whether the page's file is there, is a PNG of the table's size and ends with its closing
 // chunk (a cut file does not): the check for a renderer that takes no pixels.

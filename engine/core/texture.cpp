@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -113,7 +114,9 @@ struct TextureCache::State {
             return *atlas;
         framed.clear();
         atlas.reset(); // its loader stops first
-        atlas = std::make_unique<Atlas>(asset_dir(), read_atlas_table());
+        atlas = std::make_unique<Atlas>(
+            asset_dir(),
+            read_atlas_table(std::min(formats::kAtlasMaxPageSide, renderer->max_texture_size())));
         atlas->pages.set_kept_bytes(kept_bytes);
         atlas->pages.make_shared_slot(slot_bytes, *renderer);
         return *atlas;
@@ -292,18 +295,28 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
 
     std::vector<std::uint8_t> bytes;
     Image image;
+    const bool read = !file.empty() && read_asset_file(asset_path(file), bytes, kMaxImageFileBytes);
+    // A picture larger than the GPU's largest texture would draw as nothing: it is missing.
+    const int max_side = s.renderer->max_texture_size();
+    int w = 0, h = 0;
+    const bool too_large =
+        read && read_image_size(bytes.data(), bytes.size(), w, h) && (w > max_side || h > max_side);
     // Decoding in full (not just the header) means a truncated file is caught here, and the
     // size is known whichever renderer runs.
-    if (!file.empty() && read_asset_file(asset_path(file), bytes, kMaxImageFileBytes) &&
-        decode_image(bytes.data(), bytes.size(), image)) {
+    if (read && !too_large && decode_image(bytes.data(), bytes.size(), image)) {
         auto texture = upload(*s.renderer, file, image);
         s.textures.emplace(file, texture);
         return texture;
     }
 
     // A picture that is a page of its own, found broken as a page, was reported as the page.
-    if (!s.is_broken_page(file))
-        log("missing asset: %s", file.c_str());
+    if (!s.is_broken_page(file)) {
+        if (too_large)
+            log("too large for the GPU: %s (%d x %d, the largest texture is %d)", file.c_str(), w,
+                h, max_side);
+        else
+            log("missing asset: %s", file.c_str());
+    }
     s.missing[file] = true;
     if (!s.placeholder) {
         s.placeholder = upload(*s.renderer, "placeholder", checkerboard());

@@ -106,6 +106,9 @@ public:
     virtual void destroy_texture(std::uint32_t handle) = 0;
     // Whether textures need their pixels (false for the null renderer: sizes are enough).
     virtual bool needs_pixels() const = 0;
+    // The largest texture side the GPU takes (GL_MAX_TEXTURE_SIZE): a larger picture would draw
+    // as nothing, so the texture cache refuses it.
+    virtual int max_texture_size() const = 0;
     // Draws `list` into the pass's target, clearing it first.
     virtual void render(const DrawList& list, const RenderPass& pass) = 0;
     // An off-screen target of w x h pixels; `texture` receives the handle of its colour texture.

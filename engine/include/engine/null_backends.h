@@ -26,6 +26,9 @@ public:
     void update_texture(std::uint32_t, int, int, int, const std::uint8_t*) override {}
     void destroy_texture(std::uint32_t handle) override {}
     bool needs_pixels() const override { return false; }
+    // As large as the image decoder reads unless set (a test of a small GPU).
+    int max_texture_size() const override { return max_texture_size_; }
+    void set_max_texture_size(int side) { max_texture_size_ = side; }
     void render(const DrawList& list, const RenderPass& pass) override;
     std::uint32_t create_target(int w, int h, std::uint32_t& texture) override;
     void destroy_target(std::uint32_t target) override;
@@ -33,6 +36,7 @@ public:
     FrameStats last_frame() const override { return last_; }
 
 private:
+    int max_texture_size_ = kMaxImageSide;
     std::uint32_t next_texture_ = 1;
     std::uint32_t next_target_ = 1;
     std::map<std::uint32_t, std::pair<int, int>> targets_;
