@@ -1,5 +1,7 @@
 #include "desktop/desktop_activity.h"
 
+#include "engine/files.h"
+#include "engine/log.h"
 #include "engine/picture_writer.h"
 
 #include <cstdio>
@@ -7,8 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,17 +35,35 @@ std::string env(const char* name) {
     return value ? value : "";
 }
 
-// The value of XDG_PICTURES_DIR in a user-dirs.dirs file: "$HOME/..." or an absolute path.
+// An environment folder that can serve as a base: absolute, else nothing.
+std::string absolute_env(const char* name) {
+    std::string value = env(name);
+    return !value.empty() && value[0] == '/' ? value : "";
+}
+
+// The value of XDG_PICTURES_DIR in a user-dirs.dirs file: "$HOME/..." or an absolute path; empty
+// when there is none (or only one that needs the missing home). The file is read as an asset
+// is: a regular file, never waited on, at most kUserDirsMaxBytes; refused with one log line.
 std::string pictures_entry(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    std::vector<std::uint8_t> bytes;
+    engine::ReadError error = engine::ReadError::none;
+    if (!engine::read_file(file, bytes, kUserDirsMaxBytes, &error)) {
+        if (error != engine::ReadError::missing)
+            engine::log("ignored %s: %s", file.c_str(), engine::describe(error));
+        return "";
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=\"";
         if (line.compare(0, key.size(), key) != 0 || line.back() != '"')
             continue;
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.compare(0, 5, "$HOME") == 0)
+        if (value.compare(0, 5, "$HOME") == 0) {
+            if (home.empty())
+                continue;
             value = home + value.substr(5);
+        }
         // XDG writes a bare "$HOME/" when there is no pictures folder: the home folder serves.
         if (!value.empty() && value[0] == '/')
             return value;
@@ -62,8 +83,8 @@ std::string timestamp() {
 } // namespace
 
 std::string pictures_dir() {
-    const std::string home = env("HOME");
-    std::string config = env("XDG_CONFIG_HOME");
+    const std::string home = absolute_env("HOME");
+    std::string config = absolute_env("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty())
         config = home + "/.config";
     if (!config.empty())
@@ -72,20 +93,45 @@ std::string pictures_dir() {
     return home.empty() ? "" : home + "/Pictures";
 }
 
-std::string save_shared_picture(const DesktopActivity& activity) {
+std::string save_shared_picture(DesktopActivity& activity) {
     // The capture may still be on its way to the disk.
-    engine::PictureWriter::instance().wait_idle();
-    const fs::path source = fs::path(activity.writable_dir) / kPictureName;
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) {
+    engine::PictureWriter& writer = engine::PictureWriter::instance();
+    writer.wait_idle();
+    const std::string source = activity.writable_dir + "/" + kPictureName;
+    using Outcome = engine::PictureWriter::Outcome;
+    switch (writer.outcome(source)) {
+    case Outcome::none:
         say(activity, "nothing to share yet: take a picture with the camera first");
         return "";
+    case Outcome::pending:
+        say(activity, "the picture is still being saved: share it again in a moment");
+        return "";
+    case Outcome::failed:
+        say(activity, "nothing was shared: the picture could not be saved");
+        return "";
+    case Outcome::written:
+        break;
     }
-    if (activity.pictures_dir.empty()) {
-        say(activity, "cannot share the picture: no pictures folder (HOME is not set)");
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        say(activity, "nothing to share: the picture is no longer there");
         return "";
     }
-    const fs::path folder = activity.pictures_dir;
+    if (!activity.saves_copies) {
+        say(activity, "would save a copy of the picture in the pictures folder (headless: "
+                      "nothing is written)");
+        return "";
+    }
+    if (!activity.pictures_dir)
+        activity.pictures_dir = pictures_dir();
+    if (activity.pictures_dir->empty()) {
+        if (!activity.told_no_folder)
+            say(activity, "cannot share the picture: no pictures folder (HOME is not set to an "
+                          "absolute folder)");
+        activity.told_no_folder = true;
+        return "";
+    }
+    const fs::path folder = *activity.pictures_dir;
     fs::create_directories(folder, ec);
     const std::string stem = "Velmora " + timestamp();
     fs::path target = folder / (stem + ".png");
@@ -99,7 +145,7 @@ std::string save_shared_picture(const DesktopActivity& activity) {
     return target.string();
 }
 
-void answer_activity_call(const DesktopActivity& activity, const char* java_method) {
+void answer_activity_call(DesktopActivity& activity, const char* java_method) {
     const std::string_view method = java_method;
     if (method == "extiDialog") {
         if (activity.ask && activity.ask("Leave Velmora?") && activity.quit)

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -84,10 +85,27 @@ void PictureWriter::submit(const std::string& path, Image image, bool with_alpha
         }
         if (!replaced)
             queue_.push_back(Job{path, std::move(image), with_alpha});
+        outcomes_[path] = Outcome::pending;
         if (!thread_.joinable() && !stop_)
             thread_ = std::thread(&PictureWriter::run, this);
     }
     wake_.notify_one();
+}
+
+PictureWriter::Outcome PictureWriter::outcome(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = outcomes_.find(path);
+    return found == outcomes_.end() ? Outcome::none : found->second;
+}
+
+void PictureWriter::expect(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outcomes_[path] = Outcome::pending;
+}
+
+void PictureWriter::fail(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outcomes_[path] = Outcome::failed;
 }
 
 void PictureWriter::wait_idle() {
@@ -105,6 +123,13 @@ void PictureWriter::run() {
     constexpr int kWriterNice = 10;
     ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), kWriterNice);
 #endif
+    // Past the file-size limit the kernel sends SIGXFSZ to the writing thread, which would end
+    // the whole game. Blocked in this thread alone, the write fails with EFBIG instead (logged,
+    // the old picture kept), and the process's handler (a JVM's, say) stays as it was.
+    sigset_t size_signal;
+    sigemptyset(&size_signal);
+    sigaddset(&size_signal, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &size_signal, nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
@@ -126,6 +151,12 @@ void PictureWriter::run() {
 
         lock.lock();
         busy_ = false;
+        // A newer picture for the path, queued meanwhile, decides its outcome when written.
+        bool newer = false;
+        for (const Job& queued : queue_)
+            newer = newer || queued.path == job.path;
+        if (!newer)
+            outcomes_[job.path] = ok ? Outcome::written : Outcome::failed;
         if (ok) {
             const std::size_t slash = job.path.find_last_of('/');
             finished_.emplace_back(
@@ -166,11 +197,6 @@ bool PictureWriter::write_png_atomically(const std::string& path, const Image& i
         log("could not save %s: the picture could not be encoded", name.c_str());
         return false;
     }
-
-    // Past the file-size limit the kernel would end the whole game with SIGXFSZ; ignored, the
-    // write fails with EFBIG instead, which is logged and leaves the old picture in place.
-    static const bool ignores_size_signal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)ignores_size_signal;
 
     remove_stale_temporaries(folder, name);
 

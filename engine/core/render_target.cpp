@@ -88,14 +88,17 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
         if (image.width != w || image.height != h || image.rgba.size() != expected) {
             log("could not save %s: the picture could not be read", file_name.c_str());
+            PictureWriter::instance().fail(path);
             return;
         }
         PictureWriter::instance().submit(path, std::move(image), with_alpha);
     };
+    PictureWriter::instance().expect(path);
     if (target_ != 0 && renderer_->read_pixels_later(target_, hand_over))
         return true;
     if (renderer_->needs_pixels()) {
         log("could not save %s: the picture could not be read", file_name.c_str());
+        PictureWriter::instance().fail(path);
         return false;
     }
     Image image;

@@ -3,9 +3,10 @@
 // A write goes to a temporary file in the same folder, is flushed, then renamed over the
 // target, so a reader never sees a half-written file. A newer picture for the same file
 // replaces one still queued. A failure (full disk, unwritable folder, the file-size limit: the
-// writer ignores SIGXFSZ) logs one line and leaves the old file in place. The temporary is
-// created exclusively and never through a link. Finished writes are traced as
-// "file NAME BYTES" by the director's frame (on the game thread).
+// writer's thread blocks SIGXFSZ, so the write fails with EFBIG) logs one line, leaves the old
+// file in place and is kept as the path's outcome, so nobody hands out the old file as new. The
+// temporary is created exclusively and never through a link. Finished writes are traced as "file
+// NAME BYTES" by the director's frame (on the game thread).
 #pragma once
 
 #include "engine/image.h"
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -43,6 +45,14 @@ public:
         for (auto& [name, bytes] : done)
             fn(name, bytes);
     }
+    // How the latest picture asked for at a path in this context stands: none asked for yet,
+    // on its way (asked for, or queued), written, or failed (not read, encoded or written).
+    enum class Outcome { none, pending, written, failed };
+    Outcome outcome(const std::string& path);
+    // A picture for `path` is coming (its pixels are still being read back).
+    void expect(const std::string& path);
+    // The picture for `path` could not be had at all (its pixels could not be read).
+    void fail(const std::string& path);
     // Writes synchronously (the writer thread's own step; also for tools).
     static bool write_png_atomically(const std::string& path, const Image& image, bool with_alpha,
                                      std::uint64_t* bytes_written);
@@ -60,6 +70,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<Job> queue_;
     std::vector<std::pair<std::string, std::uint64_t>> finished_;
+    std::unordered_map<std::string, Outcome> outcomes_; // by full path
     std::thread thread_;
     bool busy_ = false;
     bool stop_ = false;
