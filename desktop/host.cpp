@@ -12,8 +12,14 @@
 #include "sdl_ttf_text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -35,7 +41,48 @@ bool uses_gl(const HostOptions& options) {
     return !options.headless || options.render_gl;
 }
 
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void on_interrupt(int signal) {
+    interrupted.store(signal, std::memory_order_relaxed);
+}
+
 } // namespace
+
+void catch_interrupts() {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    // SA_RESETHAND: a second signal finds the default again and ends the program.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int interrupt_signal() {
+    return interrupted.load(std::memory_order_relaxed);
+}
+
+bool TemporaryFolder::make(std::string* error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (tmp && tmp[0] == '/' ? std::string(tmp) : "/tmp") + "/velmora-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        *error = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/')) +
+                 ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = pattern;
+    return true;
+}
+
+void TemporaryFolder::remove() {
+    if (path_.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    path_.clear();
+}
 
 bool open_host(Host& host, const HostOptions& options, std::string* error) {
     engine::Director& director = engine::Director::instance();
@@ -94,7 +141,7 @@ void run_window(Host& host) {
             else
                 director.queue_input(e);
         }
-        if (quit)
+        if (quit || interrupt_signal() != 0)
             return;
         follow_drawable(host);
         double now = host.platform->seconds();
@@ -128,6 +175,7 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
         std::string path = screenshot_dir.empty() ? file : screenshot_dir + "/" + file;
         return engine::save_screenshot(*host.renderer, path);
     };
+    hooks.stop = [] { return interrupt_signal() != 0; };
     hooks.print = [](const std::string& text) {
         std::fputs(text.c_str(), stdout);
         if (!text.empty() && text.back() != '\n')

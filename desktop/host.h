@@ -35,3 +35,27 @@ void run_window(Host& host);
 // not empty. False (with the reason) when the script is malformed or a screenshot fails.
 bool run_script(Host& host, const std::string& script, const std::string& screenshot_dir,
                 std::string* error);
+
+// SIGINT and SIGTERM end the run (a window, a script, the tour, the monkey) at its next frame
+// instead of killing it, so the picture in flight is finished and the temporary folder goes.
+// A second one ends the program at once. Installed before the platform starts.
+void catch_interrupts();
+// The signal that asked the run to end, or 0.
+int interrupt_signal();
+
+// A fresh folder under $TMPDIR (or /tmp) for a run that was given none, removed with all it
+// holds when this goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() { remove(); }
+    // Makes the folder; false (with the reason) when it cannot.
+    bool make(std::string* error);
+    const std::string& path() const { return path_; }
+    void remove();
+
+private:
+    std::string path_;
+};

@@ -57,6 +57,7 @@ int run_monkey(Host& host, const HostOptions& options,
     if (options.trace)
         monkey.trace_sink = print_trace;
     engine::Driver::Hooks hooks;
+    hooks.stop = [] { return interrupt_signal() != 0; };
     if (host.platform)
         hooks.after_frame = [&host] {
             host.platform->swap_buffers();
@@ -125,14 +126,32 @@ int main(int argc, char** argv) {
         script = tour_script();
     }
 
+    // Without a folder of its own the run writes into a temporary one, gone at exit: a headless
+    // run must not touch the game's real data, nor a window with no usable home its working
+    // folder.
+    HostOptions run_options = options;
+    TemporaryFolder temporary;
+    if (run_options.writable_dir.empty()) {
+        if (!temporary.make(&error))
+            return fail(error);
+        run_options.writable_dir = temporary.path();
+        if (!options.headless)
+            std::fprintf(stderr,
+                         "velmora: no data folder (HOME is not set to an absolute folder): the "
+                         "picture is kept in %s until the game ends\n",
+                         temporary.path().c_str());
+    }
+    catch_interrupts();
+
     auto print_trace = [](const std::string& line) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
     };
     if (options.trace)
         engine::set_trace_sink(print_trace);
+    // -Xrs: the JVM leaves SIGINT and SIGTERM to the host, which ends the run in order.
     if (!options.java_classpath.empty() &&
-        !velmora::jni::start_embedded_jvm(options.java_classpath, {}, &error))
+        !velmora::jni::start_embedded_jvm(options.java_classpath, {"-Xrs"}, &error))
         return fail(error);
     // Without a JVM the host answers the activity's calls itself; a dialog needs the window.
     DesktopActivity activity;
@@ -140,8 +159,9 @@ int main(int argc, char** argv) {
         if (!options.headless)
             activity.ask = [](const std::string& q) { return engine::ask_yes_no("Velmora", q); };
         activity.quit = engine::request_quit;
-        activity.writable_dir = options.writable_dir;
-        activity.pictures_dir = pictures_dir();
+        activity.writable_dir = run_options.writable_dir;
+        // Headless shares only say what they would have done.
+        activity.saves_copies = !options.headless;
         velmora::set_activity_stand_in(
             [&activity](const char* method) { answer_activity_call(activity, method); });
     }
@@ -150,7 +170,7 @@ int main(int argc, char** argv) {
     bool opened = false;
     BootOptions boot;
     boot.asset_dir = options.asset_dir;
-    boot.writable_dir = options.writable_dir;
+    boot.writable_dir = run_options.writable_dir;
     boot.seed = options.seed;
     boot.before_launch = [&] { opened = open_host(host, options, &error); };
     boot_game(boot);
@@ -163,7 +183,8 @@ int main(int argc, char** argv) {
     } else if (!options.script_file.empty() || !options.tour_dir.empty()) {
         if (!run_script(host, script, options.tour_dir, &error))
             status = fail(error);
-        else if (!options.tour_dir.empty() && !write_tour_sheets(host, options.tour_dir, &error))
+        else if (!options.tour_dir.empty() && interrupt_signal() == 0 &&
+                 !write_tour_sheets(host, options.tour_dir, &error))
             status = fail(error);
     } else {
         run_window(host);
@@ -174,6 +195,11 @@ int main(int argc, char** argv) {
     velmora::set_activity_stand_in({});
     shutdown_game();
     close_host(host);
+    temporary.remove();
+    if (const int signal = interrupt_signal(); signal != 0) {
+        std::fprintf(stderr, "velmora: interrupted (%s)\n", strsignal(signal));
+        return 128 + signal;
+    }
     if (status == 0 && !options.tour_dir.empty())
         std::printf("velmora: the tour's pictures are in %s\n", options.tour_dir.c_str());
     return status;

@@ -199,7 +199,7 @@ MonkeyResult Monkey::run() {
     off_since_ = start_time_;
     engine::set_trace_sink([this](const std::string& line) { on_trace(line); });
 
-    for (event_ = 0; event_ < options_.events && result_.ok; ++event_) {
+    for (event_ = 0; event_ < options_.events && result_.ok && !driver_.stopped(); ++event_) {
         send_event();
         result_.events_run = event_ + 1;
     }

@@ -43,8 +43,12 @@ void complete(HostOptions& o) {
         o.height = o.headless ? 1024 : 768;
     if (o.asset_dir.empty())
         o.asset_dir = VELMORA_ASSET_DIR;
-    if (o.writable_dir.empty())
-        o.writable_dir = o.tour_dir.empty() ? engine::default_writable_dir("velmora") : o.tour_dir;
+    // A headless run writes only where it is told: without --writable (or the tour's folder)
+    // the host gives it a fresh temporary folder, as it does a window with no usable home.
+    if (o.writable_dir.empty() && !o.tour_dir.empty())
+        o.writable_dir = o.tour_dir;
+    else if (o.writable_dir.empty() && !o.headless)
+        o.writable_dir = engine::default_writable_dir("velmora");
 }
 
 } // namespace
@@ -123,7 +127,8 @@ std::optional<HostOptions> parse_host_options(int argc, const char* const* argv,
 const char* host_usage() {
     return "usage: velmora [options]\n"
            "  --assets DIR           asset folder (default: the build's generated assets)\n"
-           "  --writable DIR         where Image_Save.png goes (default $XDG_DATA_HOME/velmora)\n"
+           "  --writable DIR         where Image_Save.png goes (default $XDG_DATA_HOME/velmora;\n"
+           "                         headless: a temporary folder removed at exit)\n"
            "  --headless             no window: null renderer and null audio\n"
            "  --render gl            with --headless: real GLES on an off-screen context\n"
            "  --size WxH             window or off-screen size\n"

@@ -6,11 +6,13 @@
 #include <string>
 
 struct HostOptions {
-    std::string asset_dir;    // --assets DIR (default: the build's generated assets)
-    std::string writable_dir; // --writable DIR (default: $XDG_DATA_HOME/velmora)
-    bool headless = false;    // --headless
-    bool render_gl = false;   // --render gl
-    int width = 0;            // --size WxH; 0 until given
+    std::string asset_dir; // --assets DIR (default: the build's generated assets)
+    // --writable DIR (default: $XDG_DATA_HOME/velmora in a window, the tour's folder; empty:
+    // the host makes a temporary folder, removed at exit)
+    std::string writable_dir;
+    bool headless = false;  // --headless
+    bool render_gl = false; // --render gl
+    int width = 0;          // --size WxH; 0 until given
     int height = 0;
     std::string script_file;    // --script FILE
     bool trace = false;         // --trace

@@ -60,8 +60,14 @@ public:
     void set_design_size(Size design) override { design_ = design; }
     void poll(std::vector<PlatformEvent>& out) override;
     void swap_buffers() override {
-        if (window_)
-            SDL_GL_SwapWindow(window_);
+        if (!window_)
+            return;
+        SDL_GL_SwapWindow(window_);
+        // Off screen the swap shows nothing and so waits for nothing: the driver would queue
+        // every frame's drawing (hundreds of megabytes within a minute, and minutes of drawing
+        // the backlog at exit). Finishing the frame keeps a run as small as a window's.
+        if (offscreen_ && finish_)
+            finish_();
     }
     Size drawable_size() const override;
     double seconds() const override {
@@ -87,6 +93,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    bool offscreen_ = false;
+    void (*finish_)() = nullptr; // glFinish
     bool video_ = false;
     Size design_;
     Clock::time_point start_ = Clock::now();
@@ -159,6 +167,8 @@ bool Sdl2Platform::open(const EngineDef& def) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    offscreen_ = def.offscreen;
+    finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     pin_gl_driver();
     // Late swap tearing first (adaptive vsync), plain vsync when the driver has no such thing.
     if (def.vsync && SDL_GL_SetSwapInterval(-1) != 0)

@@ -23,6 +23,8 @@ int frames_for(double seconds) {
 } // namespace
 
 void Driver::frame() {
+    if (stopped())
+        return;
     Director::instance().main_loop(kFrameSeconds);
     if (hooks_.after_frame)
         hooks_.after_frame();
@@ -102,6 +104,8 @@ std::string Driver::dump() const {
 bool Driver::run(const std::vector<ScriptCommand>& commands, std::string* error) {
     using Op = ScriptCommand::Op;
     for (const ScriptCommand& c : commands) {
+        if (stopped())
+            return true;
         switch (c.op) {
         case Op::wait:
             advance(c.seconds);

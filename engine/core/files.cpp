@@ -36,11 +36,13 @@ std::string join(const std::string& dir, const std::string& name) {
 } // namespace
 
 std::string default_writable_dir(const std::string& name) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // Only absolute folders count (XDG says to ignore relative ones): a relative one would
+    // land wherever the program happened to be started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/" + name;
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         return std::string(home) + "/.local/share/" + name;
-    return name + "-data";
+    return {};
 }
 
 void set_asset_dir(const std::string& dir) {

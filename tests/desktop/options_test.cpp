@@ -43,6 +43,13 @@ TEST(HostOptions, DefaultsFollowTheMode) {
     EXPECT_EQ(headless->width, 768);
     EXPECT_EQ(headless->height, 1024);
     EXPECT_FALSE(headless->render_gl);
+    EXPECT_EQ(headless->writable_dir, "") << "headless: the host's temporary folder";
+    // Only absolute data folders count; with none a window gets the temporary folder too.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", "", 1);
+    EXPECT_EQ(parse({})->writable_dir, "");
+    setenv("HOME", "/home/child", 1);
+    EXPECT_EQ(parse({})->writable_dir, "/home/child/.local/share/velmora");
 
     // The tour needs pixels and keeps the captured picture with its screenshots.
     auto tour = parse({"--tour", "/t"});

@@ -118,7 +118,7 @@ TEST_F(DriverTest, ScriptRunsThroughTheDriver) {
                          shots.push_back(f);
                          return true;
                      },
-                     [&](const std::string& text) { printed.push_back(text); }});
+                     [&](const std::string& text) { printed.push_back(text); }, nullptr});
     ASSERT_TRUE(scripted.run(*cmds, &error)) << error;
     EXPECT_EQ(shots, (std::vector<std::string>{"out file.png"}));
     ASSERT_EQ(printed.size(), 1u);
@@ -128,6 +128,19 @@ TEST_F(DriverTest, ScriptRunsThroughTheDriver) {
     Driver no_shots;
     EXPECT_FALSE(no_shots.run(*parse_script("screenshot a.png", nullptr), &error));
     EXPECT_EQ(error, "line 1: screenshot 'a.png' failed");
+}
+
+// An interrupt ends a run at its next frame: the waits, drags and commands left do nothing.
+TEST_F(DriverTest, AStoppedRunEndsAtOnce) {
+    std::string error;
+    auto cmds = parse_script("wait 1\nwait 3600\ndrag 0 0 100 100 3600\ntap 5 5\n", &error);
+    ASSERT_TRUE(cmds) << error;
+    const std::uint64_t start = director().frame_count();
+    Driver stopping(
+        {nullptr, nullptr, nullptr, [&] { return director().frame_count() - start >= 60; }});
+    EXPECT_TRUE(stopping.run(*cmds, &error)) << error;
+    EXPECT_EQ(director().frame_count() - start, 60u) << "the first wait, then nothing";
+    EXPECT_TRUE(seen.empty()) << seen.front();
 }
 
 TEST(Script, MalformedLinesNameTheirLine) {

@@ -54,13 +54,17 @@ public:
         std::function<void()> after_frame; // e.g. swap buffers
         std::function<bool(const std::string& file)> screenshot;
         std::function<void(const std::string& text)> print; // dump output
+        // True once the run is to end (an interrupt): frames stop and run() returns.
+        std::function<bool()> stop;
     };
     Driver() = default;
     // A driver with the host's hooks (each may be empty).
     explicit Driver(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    // One frame of kFrameSeconds.
+    // One frame of kFrameSeconds; nothing once stopped.
     void frame();
+    // Whether the host asked the run to end (Hooks::stop).
+    bool stopped() const { return hooks_.stop && hooks_.stop(); }
     // Whole frames until `seconds` of game time have passed (at least one for seconds > 0).
     void advance(double seconds);
 
@@ -80,7 +84,8 @@ public:
     // The running scene's tree (dump_tree).
     std::string dump() const;
 
-    // Runs parsed commands; false (with the reason) when a screenshot fails.
+    // Runs parsed commands, up to the end or until stopped; false (with the reason) when a
+    // screenshot fails.
     bool run(const std::vector<ScriptCommand>& commands, std::string* error);
 
 private:

@@ -21,7 +21,7 @@ std::string untrusted_asset_path(const std::string& name);
 std::string untrusted_base_name(const std::string& name);
 
 // The usual writable folder of the program called `name`: $XDG_DATA_HOME/NAME, else
-// ~/.local/share/NAME, else "NAME-data".
+// $HOME/.local/share/NAME, each only when absolute; empty when neither is.
 std::string default_writable_dir(const std::string& name);
 // Where the game's picture goes (the current folder until set).
 void set_writable_dir(const std::string& dir);
