@@ -4,6 +4,7 @@
 #include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/log.h"
+#include "engine/null_backends.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 
@@ -365,6 +366,45 @@ TEST_F(AtlasTest, MissingOrDamagedPageIsReportedOnceAndNamesUseTheirFiles) {
                                      renderer.destroyed_textures.end(), handle),
                           1);
         }
+    }
+}
+
+// A GPU whose largest texture is smaller than a page or a picture would draw them as nothing:
+// the page is refused once and its names come from their own files, and a picture over the
+// limit is missing. At the limit everything serves.
+TEST_F(AtlasTest, PagesAndPicturesOverTheGpusLargestTextureAreRefused) {
+    write_png("wide.png", velmora::test::pattern_image(40, 8, 3));
+    struct Case {
+        int largest;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {32,
+         {"too large for the GPU: page.png (64 x 40, the largest texture is 32)",
+          "too large for the GPU: wide.png (40 x 8, the largest texture is 32)"}},
+        {64, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largest);
+        lines_.clear();
+        engine::NullRenderer renderer;
+        renderer.set_max_texture_size(c.largest);
+        Director::instance().reset();
+        Director::instance().set_renderer(&renderer);
+        const bool small = c.largest < kPageW;
+        auto a = cache().get("a.png");
+        auto b = cache().get("b.png");
+        auto wide = cache().get("wide.png");
+        EXPECT_EQ(cache().get("wide.png"), wide);
+        EXPECT_EQ(a->page == nullptr, small);
+        EXPECT_FALSE(a->placeholder || b->placeholder);
+        EXPECT_EQ(a->size(), engine::Size(20, 10));
+        EXPECT_EQ(b->size(), engine::Size(30, 16));
+        EXPECT_EQ(wide->placeholder, small);
+        EXPECT_EQ(cache().is_missing("wide.png"), small);
+        EXPECT_EQ(lines_, c.lines);
+        Director::instance().reset();
+        Director::instance().set_renderer(nullptr);
     }
 }
 
