@@ -56,8 +56,13 @@ void catch_interrupts() {
     sigemptyset(&action.sa_mask);
     // SA_RESETHAND: a second signal finds the default again and ends the program.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM}) {
+        // A signal ignored by whoever started us (a background job's SIGINT) stays ignored.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int interrupt_signal() {

@@ -38,7 +38,8 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
 
 // SIGINT and SIGTERM end the run (a window, a script, the tour, the monkey) at its next frame
 // instead of killing it, so the picture in flight is finished and the temporary folder goes.
-// A second one ends the program at once. Installed before the platform starts.
+// A second one ends the program at once; one ignored when the program started stays ignored.
+// Installed before the platform starts.
 void catch_interrupts();
 // The signal that asked the run to end, or 0.
 int interrupt_signal();

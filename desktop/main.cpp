@@ -88,7 +88,7 @@ bool write_tour_sheets(Host& host, const std::string& dir, std::string* error) {
             host.platform->swap_buffers();
             follow_drawable(host);
         },
-        dir, error);
+        dir, error, [] { return interrupt_signal() != 0; });
 }
 
 } // namespace
@@ -183,8 +183,7 @@ int main(int argc, char** argv) {
     } else if (!options.script_file.empty() || !options.tour_dir.empty()) {
         if (!run_script(host, script, options.tour_dir, &error))
             status = fail(error);
-        else if (!options.tour_dir.empty() && interrupt_signal() == 0 &&
-                 !write_tour_sheets(host, options.tour_dir, &error))
+        else if (!options.tour_dir.empty() && !write_tour_sheets(host, options.tour_dir, &error))
             status = fail(error);
     } else {
         run_window(host);

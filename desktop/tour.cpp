@@ -170,12 +170,16 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 } // namespace
 
 bool write_contact_sheets(engine::Renderer& renderer, const std::function<void()>& after_frame,
-                          const std::string& dir, std::string* error) {
+                          const std::string& dir, std::string* error,
+                          const std::function<bool()>& stop) {
     engine::Driver::Hooks hooks;
     hooks.after_frame = after_frame;
+    hooks.stop = stop;
     engine::Driver driver(std::move(hooks));
     engine::Director& director = engine::Director::instance();
     for (const Sheet& sheet : kSheets) {
+        if (driver.stopped())
+            return true;
         const bool makeup_sheet = sheet.screen == SheetScreen::makeup;
         director.replace_scene(makeup_sheet ? Makeup_screen_playarea::createScene()
                                             : Dressup_playarea::createScene());

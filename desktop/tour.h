@@ -17,9 +17,11 @@ class Renderer;
 // real screen wearing items 1 to 10 (left to right, then the second row), cut around where the
 // category's layer sits, one "sheet-NAME.png" per category in `dir`. `renderer` draws the
 // window; `after_frame` runs after each frame (swapping buffers). False, with the reason, when
-// the pixels cannot be read or a sheet cannot be written.
+// the pixels cannot be read or a sheet cannot be written. Once `stop` says so (an interrupt)
+// no further sheet is begun.
 bool write_contact_sheets(engine::Renderer& renderer, const std::function<void()>& after_frame,
-                          const std::string& dir, std::string* error);
+                          const std::string& dir, std::string* error,
+                          const std::function<bool()>& stop = {});
 
 // The sheets' file names, in the order they are written.
 std::vector<std::string> contact_sheet_names();

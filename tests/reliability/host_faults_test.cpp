@@ -6,22 +6,15 @@
 #include "engine/picture_writer.h"
 
 #include "tests/engine/fixtures/temp_folder.h"
+#include "tests/reliability/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -30,84 +23,15 @@ using velmora::test::TempFolder;
 
 constexpr int kHangSeconds = 60;
 
-struct ProgramRun {
-    bool hung = false;
-    int status = -1;    // the exit status, or 128 + the signal that ended it
-    std::string output; // standard output and error together
-    std::vector<std::string> lines() const {
-        std::vector<std::string> out;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
-};
+using velmora::test::ProgramRun;
 
-// Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit (512-byte
-// blocks, as the shell's ulimit -f counts them).
+// Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit.
 ProgramRun velmora(const std::vector<std::string>& args, int file_blocks = 0) {
-    std::vector<std::string> all{
-        "/bin/sh", "-c",
-        (file_blocks > 0 ? "ulimit -f " + std::to_string(file_blocks) + " && " : std::string()) +
-            "exec \"$0\" \"$@\"",
-        VELMORA_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    ProgramRun run;
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    // Signals start at their defaults: an ignored SIGXFSZ of this process (the engine linked
-    // into it ignores it) would otherwise pass to the program and hide whether it ignores it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    const bool spawned =
-        posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (!spawned) {
-        ::close(fds[0]);
-        return run;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            run.hung = true;
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, int(left.count())) <= 0)
-            continue;
-        char buf[4096];
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        run.output.append(buf, std::size_t(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+    velmora::test::ProgramSpec spec;
+    spec.args = args;
+    spec.file_blocks = file_blocks;
+    spec.hang_seconds = kHangSeconds;
+    return velmora::test::run_program(VELMORA_PROGRAM, spec);
 }
 
 TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
@@ -194,8 +118,9 @@ std::vector<std::string> temporaries(const std::string& dir) {
     return found;
 }
 
-// Past the file-size limit the kernel ends a program with SIGXFSZ unless it ignores it: the
-// game must go on, say once that the picture could not be saved and keep the old one.
+// Past the file-size limit the kernel ends a program with SIGXFSZ unless the writing thread
+// blocks or ignores it: the game must go on, say once that the picture could not be saved and keep
+// the old one.
 TEST(HostFaults, FileSizeLimitDuringTheCaptureKeepsTheGameAndTheOldPicture) {
     TempFolder dir;
     const std::string script = capture_walk(dir.path());
