@@ -1,6 +1,7 @@
 #include "engine/render_target.h"
 
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/picture_writer.h"
@@ -86,12 +87,19 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     // The pixels come two frames later, so the frame that takes the picture does not wait
     // for the GPU; the target itself may be gone by then.
     auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
+        // A read still under way when the game ends is handed in as the renderer goes, after
+        // the engine context (and its writer): the picture is written here and then, whole.
+        Engine* context = Engine::current();
         if (image.width != w || image.height != h || image.rgba.size() != expected) {
             log("could not save %s: the picture could not be read", file_name.c_str());
-            PictureWriter::instance().fail(path);
+            if (context)
+                context->picture_writer().fail(path);
             return;
         }
-        PictureWriter::instance().submit(path, std::move(image), with_alpha);
+        if (context)
+            context->picture_writer().submit(path, std::move(image), with_alpha);
+        else
+            PictureWriter::write_png_atomically(path, image, with_alpha, nullptr);
     };
     PictureWriter::instance().expect(path);
     if (target_ != 0 && renderer_->read_pixels_later(target_, hand_over))

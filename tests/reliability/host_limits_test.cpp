@@ -3,6 +3,7 @@
 // SIGINT and SIGTERM end any run at once, and a JVM's signal check finds its handlers intact.
 // Each run is the real binary in a child process with a scratch home.
 #include "desktop/tour.h"
+#include "engine/image.h"
 
 #include "tests/engine/fixtures/temp_folder.h"
 #include "tests/reliability/program_run.h"
@@ -10,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -178,10 +179,10 @@ TEST(HostLimits, ABadPicturesSettingDoesNotHoldUpTheStart) {
 TEST(HostLimits, ADrawingWalkOffScreenStaysSmall) {
     ScratchHome scratch;
     auto peak = [&](int visits) {
-        const ProgramRun run = velmora(scratch,
-                                       {"--headless", "--render", "gl", "--script",
-                                        spa_walk(scratch.root.path(), visits)},
-                                       {without_quarantine()});
+        const ProgramRun run = velmora(
+            scratch,
+            {"--headless", "--render", "gl", "--script", spa_walk(scratch.root.path(), visits)},
+            {without_quarantine()});
         EXPECT_FALSE(run.hung);
         EXPECT_EQ(run.status, 0) << run.output;
         return run.peak_kilobytes;
@@ -211,9 +212,10 @@ TEST(HostLimits, InterruptsEndTheTourAndTheGlMonkeyAtOnce) {
         ScratchHome scratch;
         const std::string tour_dir = scratch.root.file("tour");
         ProgramSpec spec;
-        spec.args = c.tour ? std::vector<std::string>{"--tour", tour_dir}
-                           : std::vector<std::string>{"--headless", "--render", "gl", "--monkey",
-                                                      "5", "--events", "1000000"};
+        spec.args = c.tour
+                        ? std::vector<std::string>{"--tour", tour_dir}
+                        : std::vector<std::string>{"--headless", "--render", "gl",     "--monkey",
+                                                   "5",          "--events", "1000000"};
         spec.env = scratch.env();
         spec.signal = c.signal;
         // The game's first log line, on unbuffered standard error: the host is up and the
@@ -234,6 +236,33 @@ TEST(HostLimits, InterruptsEndTheTourAndTheGlMonkeyAtOnce) {
     }
 }
 
+// A run that ends in the frame after the camera's press (the script's end, or an interrupt) still
+// has the capture's pixels on their way back from the GPU: the picture is written whole, and
+// the exit is clean.
+TEST(HostLimits, ARunEndingJustAfterTheCaptureWritesThePictureWhole) {
+    ScratchHome scratch;
+    std::istringstream tour(tour_script());
+    std::string script;
+    for (std::string line; std::getline(tour, line);) {
+        if (line.rfind("screenshot", 0) == 0)
+            continue;
+        script += line + "\n";
+        if (line == "tap 85 714") // the camera
+            break;
+    }
+    write_text(scratch.root.file("cut.txt"), script);
+    const ProgramRun run =
+        velmora(scratch, {"--headless", "--render", "gl", "--script", scratch.root.file("cut.txt"),
+                          "--writable", scratch.root.path()});
+    ASSERT_FALSE(run.hung);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto bytes = velmora::test::read_bytes(scratch.root.file("Image_Save.png"));
+    engine::Image picture;
+    ASSERT_TRUE(engine::decode_image(bytes.data(), bytes.size(), picture)) << run.output;
+    EXPECT_EQ(picture.width, 768);
+    EXPECT_EQ(picture.height, 1024);
+}
+
 // The JVM checks under -Xcheck:jni that nobody replaced its signal handlers, and prints its
 // warnings to standard output, into the trace. The picture writer blocks SIGXFSZ in its own
 // thread instead of replacing the handler: after a capture the output holds trace lines only.
@@ -249,8 +278,8 @@ TEST(HostLimits, ACaptureUnderTheJvmsSignalCheckPrintsOnlyTraceLines) {
     write_text(scratch.root.file("capture.txt"), script);
     const ProgramRun run = velmora(
         scratch,
-        {"--headless", "--render", "gl", "--trace", "--script", scratch.root.file("capture.txt"), "--writable",
-         scratch.root.path(), "--java-classpath", VELMORA_BRIDGE_CLASSES},
+        {"--headless", "--render", "gl", "--trace", "--script", scratch.root.file("capture.txt"),
+         "--writable", scratch.root.path(), "--java-classpath", VELMORA_BRIDGE_CLASSES},
         {"JAVA_TOOL_OPTIONS=-Xcheck:jni",
          // The JVM uses SIGSEGV on purpose, and its own allocations are not ours to leak-check.
          "ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1"});

@@ -23,10 +23,10 @@ namespace velmora::test {
 
 struct ProgramRun {
     bool hung = false;
-    int status = -1;        // the exit status, or 128 + the signal that ended it
-    std::string output;     // standard output and error together
-    std::string out;        // standard output alone
-    long peak_kilobytes = 0; // the child's peak resident memory
+    int status = -1;                    // the exit status, or 128 + the signal that ended it
+    std::string output;                 // standard output and error together
+    std::string out;                    // standard output alone
+    long peak_kilobytes = 0;            // the child's peak resident memory
     double seconds_after_signal = -1.0; // from the signal to the exit
     std::vector<std::string> lines(const std::string& text) const {
         std::vector<std::string> found;
@@ -66,12 +66,12 @@ inline std::vector<std::string> child_environment(const std::vector<std::string>
 }
 
 inline ProgramRun run_program(const std::string& program, const ProgramSpec& spec) {
-    std::vector<std::string> all{
-        "/bin/sh", "-c",
-        (spec.file_blocks > 0 ? "ulimit -f " + std::to_string(spec.file_blocks) + " && "
-                              : std::string()) +
-            "exec \"$0\" \"$@\"",
-        program};
+    std::vector<std::string> all{"/bin/sh", "-c",
+                                 (spec.file_blocks > 0
+                                      ? "ulimit -f " + std::to_string(spec.file_blocks) + " && "
+                                      : std::string()) +
+                                     "exec \"$0\" \"$@\"",
+                                 program};
     all.insert(all.end(), spec.args.begin(), spec.args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
