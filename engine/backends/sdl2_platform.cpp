@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -65,9 +66,10 @@ public:
         SDL_GL_SwapWindow(window_);
         // Off screen the swap shows nothing and so waits for nothing: the driver would queue
         // every frame's drawing (hundreds of megabytes within a minute, and minutes of drawing
-        // the backlog at exit). Finishing the frame keeps a run as small as a window's.
-        if (offscreen_ && finish_)
-            finish_();
+        // the backlog at exit). Each frame waits for the one before it to be drawn, so at most
+        // one frame is queued (as in a window) while the next is being built.
+        if (offscreen_)
+            wait_for_last_frame();
     }
     Size drawable_size() const override;
     double seconds() const override {
@@ -93,8 +95,13 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    void wait_for_last_frame();
     bool offscreen_ = false;
-    void (*finish_)() = nullptr; // glFinish
+    // The off-screen frames' fences (GLES 3), looked up when the context is made.
+    PFNGLFENCESYNCPROC fence_sync_ = nullptr;
+    PFNGLCLIENTWAITSYNCPROC client_wait_sync_ = nullptr;
+    PFNGLDELETESYNCPROC delete_sync_ = nullptr;
+    GLsync last_frame_ = nullptr;
     bool video_ = false;
     Size design_;
     Clock::time_point start_ = Clock::now();
@@ -168,7 +175,10 @@ bool Sdl2Platform::open(const EngineDef& def) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     offscreen_ = def.offscreen;
-    finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    fence_sync_ = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+    client_wait_sync_ =
+        reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+    delete_sync_ = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
     pin_gl_driver();
     // Late swap tearing first (adaptive vsync), plain vsync when the driver has no such thing.
     if (def.vsync && SDL_GL_SetSwapInterval(-1) != 0)
@@ -181,8 +191,21 @@ bool Sdl2Platform::open(const EngineDef& def) {
     return true;
 }
 
+void Sdl2Platform::wait_for_last_frame() {
+    if (!fence_sync_ || !client_wait_sync_ || !delete_sync_)
+        return;
+    if (last_frame_) {
+        client_wait_sync_(last_frame_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        delete_sync_(last_frame_);
+    }
+    last_frame_ = fence_sync_(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 void Sdl2Platform::close() {
     if (context_) {
+        if (last_frame_ && delete_sync_)
+            delete_sync_(last_frame_);
+        last_frame_ = nullptr;
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
