@@ -295,15 +295,15 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
 
     std::vector<std::uint8_t> bytes;
     Image image;
-    const bool read = !file.empty() && read_asset_file(asset_path(file), bytes, kMaxImageFileBytes);
-    // A picture larger than the GPU's largest texture would draw as nothing: it is missing.
-    const int max_side = s.renderer->max_texture_size();
-    int w = 0, h = 0;
-    const bool too_large =
-        read && read_image_size(bytes.data(), bytes.size(), w, h) && (w > max_side || h > max_side);
     // Decoding in full (not just the header) means a truncated file is caught here, and the
     // size is known whichever renderer runs.
-    if (read && !too_large && decode_image(bytes.data(), bytes.size(), image)) {
+    const bool decoded = !file.empty() &&
+                         read_asset_file(asset_path(file), bytes, kMaxImageFileBytes) &&
+                         decode_image(bytes.data(), bytes.size(), image);
+    // A picture larger than the GPU's largest texture would draw as nothing: it is missing.
+    const int max_side = s.renderer->max_texture_size();
+    const bool too_large = decoded && (image.width > max_side || image.height > max_side);
+    if (decoded && !too_large) {
         auto texture = upload(*s.renderer, file, image);
         s.textures.emplace(file, texture);
         return texture;
@@ -312,8 +312,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     // A picture that is a page of its own, found broken as a page, was reported as the page.
     if (!s.is_broken_page(file)) {
         if (too_large)
-            log("too large for the GPU: %s (%d x %d, the largest texture is %d)", file.c_str(), w,
-                h, max_side);
+            log("too large for the GPU: %s (%d x %d, the largest texture is %d)", file.c_str(),
+                image.width, image.height, max_side);
         else
             log("missing asset: %s", file.c_str());
     }
