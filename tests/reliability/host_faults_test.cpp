@@ -1,7 +1,6 @@
 // The velmora program itself under bad input: scripts that are no scripts, a missing asset
 // folder, words too long to print, and the file-size limit reached while the picture is written.
 // Each run is the real binary in a child process, stopped as a hang if it outlives its time.
-#include "desktop/tour.h"
 #include "engine/image.h"
 #include "engine/picture_writer.h"
 
@@ -100,13 +99,8 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
 
 // The tour's walk up to the photo view's capture, without its screenshots (no pixels here).
 std::string capture_walk(const std::string& dir) {
-    std::istringstream tour(tour_script());
-    std::string script;
-    for (std::string line; std::getline(tour, line);)
-        if (line.rfind("screenshot", 0) != 0)
-            script += line + "\n";
     const std::string path = dir + "/capture.txt";
-    velmora::test::write_text(path, script);
+    velmora::test::write_text(path, velmora::test::tour_walk());
     return path;
 }
 

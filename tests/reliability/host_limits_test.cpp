@@ -2,7 +2,6 @@
 // given (or its own temporary one, gone at exit), a drawing run stays as small as a window's,
 // SIGINT and SIGTERM end any run at once, and a JVM's signal check finds its handlers intact.
 // Each run is the real binary in a child process with a scratch home.
-#include "desktop/tour.h"
 #include "engine/image.h"
 
 #include "tests/engine/fixtures/temp_folder.h"
@@ -88,16 +87,12 @@ bool is_trace_line(const std::string& line) {
 // The tour's walk to the photo view's capture without its screenshots, then both of the
 // popup's shares and the chooser's settings share.
 std::string share_walk(const std::string& dir) {
-    std::istringstream tour(tour_script());
-    std::string script;
-    for (std::string line; std::getline(tour, line);)
-        if (line.rfind("screenshot", 0) != 0)
-            script += line + "\n";
-    script += "tap 260 315\nwait 0.5\n"  // Facebook
-              "tap 510 315\nwait 0.5\n"  // Twitter
-              "tap 100 842\nwait 1.5\n"  // the menu button: to the chooser
-              "tap 60 893\nwait 1.0\n"   // its settings fan
-              "tap 423 893\nwait 1.0\n"; // share
+    const std::string script = velmora::test::tour_walk() +
+                               "tap 260 315\nwait 0.5\n"  // Facebook
+                               "tap 510 315\nwait 0.5\n"  // Twitter
+                               "tap 100 842\nwait 1.5\n"  // the menu button: to the chooser
+                               "tap 60 893\nwait 1.0\n"   // its settings fan
+                               "tap 423 893\nwait 1.0\n"; // share
     const std::string path = dir + "/shares.txt";
     write_text(path, script);
     return path;
@@ -241,16 +236,7 @@ TEST(HostLimits, InterruptsEndTheTourAndTheGlMonkeyAtOnce) {
 // the exit is clean.
 TEST(HostLimits, ARunEndingJustAfterTheCaptureWritesThePictureWhole) {
     ScratchHome scratch;
-    std::istringstream tour(tour_script());
-    std::string script;
-    for (std::string line; std::getline(tour, line);) {
-        if (line.rfind("screenshot", 0) == 0)
-            continue;
-        script += line + "\n";
-        if (line == "tap 85 714") // the camera
-            break;
-    }
-    write_text(scratch.root.file("cut.txt"), script);
+    write_text(scratch.root.file("cut.txt"), velmora::test::tour_walk("tap 85 714")); // the camera
     const ProgramRun run =
         velmora(scratch, {"--headless", "--render", "gl", "--script", scratch.root.file("cut.txt"),
                           "--writable", scratch.root.path()});
@@ -268,14 +254,8 @@ TEST(HostLimits, ARunEndingJustAfterTheCaptureWritesThePictureWhole) {
 // thread instead of replacing the handler: after a capture the output holds trace lines only.
 TEST(HostLimits, ACaptureUnderTheJvmsSignalCheckPrintsOnlyTraceLines) {
     ScratchHome scratch;
-    std::istringstream tour(tour_script());
-    std::string script;
-    for (std::string line; std::getline(tour, line);)
-        if (line.rfind("screenshot", 0) != 0)
-            script += line + "\n";
     // Drawn, so that the game's frames take the JVM's time to notice.
-    script += "wait 1.0\n";
-    write_text(scratch.root.file("capture.txt"), script);
+    write_text(scratch.root.file("capture.txt"), velmora::test::tour_walk() + "wait 1.0\n");
     const ProgramRun run = velmora(
         scratch,
         {"--headless", "--render", "gl", "--trace", "--script", scratch.root.file("capture.txt"),

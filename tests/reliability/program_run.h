@@ -3,6 +3,8 @@
 // has printed a given text.
 #pragma once
 
+#include "desktop/tour.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -37,6 +39,21 @@ struct ProgramRun {
     }
     std::vector<std::string> lines() const { return lines(output); }
 };
+
+// The tour's walk without its screenshots (so it runs without pixels too), up to and with the
+// line `last` (all of it when empty).
+inline std::string tour_walk(const std::string& last = "") {
+    std::istringstream tour(tour_script());
+    std::string script;
+    for (std::string line; std::getline(tour, line);) {
+        if (line.rfind("screenshot", 0) == 0)
+            continue;
+        script += line + "\n";
+        if (line == last)
+            break;
+    }
+    return script;
+}
 
 struct ProgramSpec {
     std::vector<std::string> args;
