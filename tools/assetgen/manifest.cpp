@@ -60,7 +60,8 @@ constexpr SizeRule kSizes[] = {
      "to the tool-bar arrow 60 below and to the thumbnails 75 to 90 away"},
     {"category button", 120, 120, "dress-up category buttons stand 130 apart at x 70"},
     {"tool icon", 140, 140,
-     "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310"},
+     "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310; "
+     "the tile drawn in it is kToolTile square at its bottom"},
     {"level picture", 560, 620,
      "hangs from y 900; clears the Home button at x 60 and the page buttons at y 220"},
     {"side panel", 132, 760,
@@ -82,10 +83,14 @@ constexpr SizeRule kSizes[] = {
     {"dress thumb", 166, 172, "scale 0.6: 103, the fifth slot 84 above the page-next button"},
     {"bracelet thumb", 166, 166, "scale 0.6: 100 in slots 110 apart"},
     {"shoe thumb", 166, 156, "scale 0.6: 94 in slots 105 apart"},
-    {"phone frame", 800, 1500,
-     "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it"},
+    {"phone frame", 744, 1500,
+     "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it; slim sides and a "
+     "wide top corner keep it clear of the popup's close button at (610, 950)"},
     {"dimmer", 90, 130, "scaled tenfold it covers the screen, squash of the photo view included"},
 };
+
+// The side of the tool icon's tile, drawn at the bottom of its 140 box.
+constexpr int kToolTile = 110;
 
 std::pair<int, int> size_of(const char* family) {
     for (const auto& r : kSizes)
@@ -321,9 +326,13 @@ void add_makeup(Builder& b) {
         Color c = hex(tints[i]);
         const auto size = size_of("tool icon");
         const int w = size.first, h = size.second;
+        // The tile sits at the bottom of its box: the box's top stays clear for the worn
+        // necklace's pendant, which hangs just above the middle icons of pages 1 and 2.
         b.image(tools[i].first, w, h, [=](cairo_t* cr) {
-            candy_tile(cr, w, h, c, w * 0.27);
-            draw_icon(cr, icon, w / 2.0, h / 2.0, w * 0.73);
+            const int side = kToolTile;
+            cairo_translate(cr, (w - side) / 2.0, h - side);
+            candy_tile(cr, side, side, c, side * 0.27);
+            draw_icon(cr, icon, side / 2.0, side / 2.0, side * 0.73);
         });
     }
     {
@@ -458,7 +467,7 @@ void add_dressup_and_photo(Builder& b) {
         });
     }
     const std::tuple<const char*, Icon, std::uint32_t> cats[6] = {
-        {"Dress button.png", Icon::dress, 0xFFB7D5},
+        {"Dress button.png", Icon::dress, 0xFFEE9A}, // the pink dress shows on lemon
         {"Earing Button.png", Icon::earring, 0xC9B6FF},
         {"Hair Button.png", Icon::comb, 0xFFD48A},
         {"Neckless button.png", Icon::necklace, 0xA8E6CF},
@@ -477,7 +486,7 @@ void add_dressup_and_photo(Builder& b) {
     b.button("Camera-Button.png", "photo button", hex(0xFF8FA3), Icon::camera);
     b.button("Bg-Change-Button.png", "photo button", hex(0x8EE3EF), Icon::picture);
     b.image("IPhone_6S_Rose_Gold.png", "phone frame",
-            [](cairo_t* cr) { draw_phone_frame(cr, 800, 1500, 690, 1256, 768); });
+            [](cairo_t* cr) { draw_phone_frame(cr, 744, 1500, 690, 1256, 768); });
     // slightly rounded corners keep an alpha channel in the file; scaled tenfold they stay
     // off-screen
     b.image("black_bg.png", "dimmer", [](cairo_t* cr) {
