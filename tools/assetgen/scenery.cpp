@@ -713,9 +713,9 @@ void draw_title_girl(cairo_t* cr, int w, int h, bool blink) {
     look.dress = 1;
     look.shoes = 2;
     look.bracelet = 4;
-    // the doll from her soles (y 140) to a little over the tiara's top; her skirt spreads
+    // the doll from under her soles (y 140) to a little over the tiara's top; her skirt spreads
     // about 180 units either side of her middle
-    constexpr double kFeet = 140, kTop = 1060, kHalf = 190;
+    constexpr double kFeet = 125, kTop = 1075, kHalf = 190;
     const double k = h / (kTop - kFeet);
     const double cx = std::min(w / 2.0, kHalf * k);
     cairo_save(cr);
