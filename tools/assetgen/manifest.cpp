@@ -353,7 +353,7 @@ void add_makeup(Builder& b) {
     b.button("dress_up_back_button.png", "panel back arrow", hex(0xC9B6FF), Icon::up);
     for (int n = 1; n <= 10; ++n) {
         b.thumb(fmt("Lence %d_Penal.png", n), "lens thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, -50, -50, 50, 50, [&] {
+            draw_zoomed(cr, w, h, 7, -50, -50, 50, 50, [&] {
                 ellipse(cr, 0, 0, 48, 48);
                 set(cr, pal::white);
                 cairo_fill_preserve(cr);
@@ -364,13 +364,13 @@ void add_makeup(Builder& b) {
         b.thumb(fmt("Hair %d_Penal.png", n), "hair thumb", n, [n](cairo_t* cr, int w, int h) {
             Look l;
             l.hair = n;
-            draw_zoomed(cr, w, h, 10, -420, -560, 420, 420, [&] {
+            draw_zoomed(cr, w, h, 7, -420, -560, 420, 420, [&] {
                 draw_closeup_head_only(cr, Face{0, 0, 1}, l, true);
                 local(cr, 0, 0, 1, false, [&] { draw_hair(cr, n, 7); });
             });
         });
         b.thumb(fmt("Eye Lash %d_Penal.png", n), "lash thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 8, -90, -70, 120, 110, [&] {
+            draw_zoomed(cr, w, h, 6, -90, -70, 120, 110, [&] {
                 ellipse(cr, 0, 0, 60, 52);
                 set(cr, pal::white);
                 cairo_fill_preserve(cr);
@@ -384,7 +384,7 @@ void add_makeup(Builder& b) {
         });
         b.thumb(fmt("Eye Shadow %d_Penal.png", n), "shadow thumb", n,
                 [n](cairo_t* cr, int w, int h) {
-                    draw_zoomed(cr, w, h, 10, -110, -70, 130, 130, [&] {
+                    draw_zoomed(cr, w, h, 7, -110, -70, 130, 130, [&] {
                         cairo_rectangle(cr, -200, -200, 400, 400);
                         cairo_clip(cr);
                         cairo_save(cr);
@@ -401,10 +401,10 @@ void add_makeup(Builder& b) {
                     });
                 });
         b.thumb(fmt("Lip %d_Penal.png", n), "lip thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 14, -70, -40, 70, 40, [&] { draw_lips(cr, n, 0, 0, 1, 4); });
+            draw_zoomed(cr, w, h, 8, -70, -40, 70, 40, [&] { draw_lips(cr, n, 0, 0, 1, 4); });
         });
         b.thumb(fmt("Blusher %d_Penal.png", n), "blush thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, 50, -60, 190, 60, [&] {
+            draw_zoomed(cr, w, h, 7, 50, -60, 190, 60, [&] {
                 ellipse(cr, 120, 0, 66, 50);
                 set(cr, pal::skin);
                 cairo_fill_preserve(cr);
@@ -413,11 +413,11 @@ void add_makeup(Builder& b) {
             });
         });
         b.thumb(fmt("Earing %d_Penal.png", n), "earring thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 14, -45, -90, 45, 15, [&] { draw_earring(cr, n, 0, 0, 1, 4); });
+            draw_zoomed(cr, w, h, 6, -45, -90, 45, 15, [&] { draw_earring(cr, n, 0, 0, 1, 4); });
         });
         b.thumb(fmt("neckless_panel_%d.png", n), "necklace thumb", n,
                 [n](cairo_t* cr, int w, int h) {
-                    draw_zoomed(cr, w, h, 16, -105, -115, 105, 25,
+                    draw_zoomed(cr, w, h, 9, -105, -115, 105, 25,
                                 [&] { draw_necklace(cr, n, 0, 0, 1, 5); });
                 });
     }
@@ -465,14 +465,14 @@ void add_dressup_and_photo(Builder& b) {
               with(&Look::earring));
         layer(fmt("Braclate %d_Use.png", n), 395, 977, 240, 760, L_BRACELET, with(&Look::bracelet));
         b.thumb(fmt("Dress %d_Penal.png", n), "dress thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, 200, 176, 600, 796, [&] { draw_dress(cr, n); });
+            draw_zoomed(cr, w, h, 7, 200, 176, 600, 796, [&] { draw_dress(cr, n); });
         });
         b.thumb(
             fmt("Braclate %d_Penal.png", n), "bracelet thumb", n, [n](cairo_t* cr, int w, int h) {
-                draw_zoomed(cr, w, h, 22, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
+                draw_zoomed(cr, w, h, 12, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
             });
         b.thumb(fmt("Shoe_panel_%d.png", n), "shoe thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 16, 310, 126, 482, 220, [&] { draw_shoes(cr, n); });
+            draw_zoomed(cr, w, h, 9, 310, 126, 482, 220, [&] { draw_shoes(cr, n); });
         });
     }
     const std::tuple<const char*, Icon, std::uint32_t> cats[6] = {
