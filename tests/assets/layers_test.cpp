@@ -183,8 +183,7 @@ Fit fit_of(const std::string& worn) {
     return Fit::on_skin;
 }
 
-template <class Row, std::size_t N, class Member>
-Row row_of(const Row (&rows)[N], Member member) {
+template <class Row, std::size_t N, class Member> Row row_of(const Row (&rows)[N], Member member) {
     for (const Row& r : rows)
         if (r.member == member)
             return r;
@@ -306,7 +305,8 @@ TEST_P(SpaMask, CoversTheFaceOutToItsOutlineOnBothCheeks) {
     const double middle = middle_of(eye_whites);
     const double apart = right.x - left.x, eye_y = (left.y + right.y) / 2;
     const std::string name = GetParam();
-    const SpriteRef member = name == "Face Mask.png" ? &Screen::cream_mask_1 : &Screen::cream_mask_2;
+    const SpriteRef member =
+        name == "Face Mask.png" ? &Screen::cream_mask_1 : &Screen::cream_mask_2;
     const Placed mask = spa_placed(member);
     EXPECT_EQ(spa_row(member).file, name);
     EXPECT_LE(share_outside(mask, Silhouette({body, eye_whites}, kReach)), kOffTheGirl);
@@ -360,9 +360,9 @@ TEST(Layers, TheToolBarLeavesEveryNecklaceInSight) {
                     for (int px = 0; px < w.image.width; ++px)
                         hidden += (w.image.pixel(px, py) & 0xFF) >= 128 &&
                                   picture.opaque(w.design_x(px), w.design_y(py));
-                EXPECT_EQ(hidden, 0) << "page " << page << ": " << picture.image.width << "-wide "
-                                     << row_of(kSprites, icon.member).image << " over necklace "
-                                     << n + 1;
+                EXPECT_EQ(hidden, 0)
+                    << "page " << page << ": " << picture.image.width << "-wide "
+                    << row_of(kSprites, icon.member).image << " over necklace " << n + 1;
             }
         }
         EXPECT_EQ(shown, 3) << "page " << page;

@@ -713,9 +713,10 @@ void draw_title_girl(cairo_t* cr, int w, int h, bool blink) {
     look.dress = 1;
     look.shoes = 2;
     look.bracelet = 4;
-    // the doll from under her soles (y 140) to a little over the tiara's top; her skirt spreads
-    // about 180 units either side of her middle
-    constexpr double kFeet = 125, kTop = 1075, kHalf = 190;
+    // the doll from under her soles (y 140) up, smaller than the canvas's height: at a phone's
+    // narrow screen the Play button, 118 design units wide a side there, reaches to x 266
+    // and her skirt (about 180 units either side of her middle) must end left of it
+    constexpr double kFeet = 125, kTop = 1200, kHalf = 194;
     const double k = h / (kTop - kFeet);
     const double cx = std::min(w / 2.0, kHalf * k);
     cairo_save(cr);
