@@ -51,15 +51,16 @@ constexpr SizeRule kSizes[] = {
     {"share button", 150, 150, "shown at 0.8 in the popup: 120 on screen"},
     {"close button", 140, 140, "shown at 0.5 in the popup: 70 on screen"},
     // Page buttons: a small finger wants 64 both ways; where a neighbour in the layout leaves
-    // less room the button takes all of it (the drawn capsule is 6 less than its box).
+    // less room the button takes all of it (the drawn capsule is a few units inside its box).
     {"strip next arrow", 65, 51,
      "spa strip and makeup tool bar next buttons at x 735: 65 wide ends at the screen's right "
      "edge; the makeup panel's "
      "page-next button stands 59.7 above at 0.85: the two heights share the 100 that the "
      "finger's gap leaves"},
-    {"strip back arrow", 60, 70,
-     "spa strip and makeup tool bar back buttons at x 30: 60 wide ends at the screen's left "
-     "edge; nothing stands above or below them"},
+    {"strip back arrow", 59, 70,
+     "spa strip and makeup tool bar back buttons at x 30, parked at x -30 or -50: 59 wide "
+     "stays inside the left edge shown and wholly off it parked; nothing stands above or "
+     "below them"},
     {"panel next arrow", 82, 49,
      "side-panel page-next at x 725 to 726, 82 wide ends at the right edge; 49 high shares "
      "the makeup tool bar's 100 with its next button"},
@@ -77,8 +78,8 @@ constexpr SizeRule kSizes[] = {
      "five slots"},
     {"shelf", 768, 150, "two of them under the spa strip and the makeup tool bar"},
     {"tip star", 40, 40, "tip markers at 0.6 to 0.9: 24 to 36 units, pimple sized"},
-    // Thumbnails: one size where shown, 72 x 64 at their scale, so that at x 715 they end 12
-    // inside the side panel's frame and leave the page buttons their room. Earrings are shown
+    // Thumbnails: one size where shown, 72 x 64 at their scale, so that at x 715 they end about
+    // 10 inside the side panel's frame and leave the page buttons their room. Earrings are shown
     // at 1 in makeup and 0.6 in dress-up: 84 x 80 is what the makeup panel's frame and the
     // page-back button above the top slot leave, 50 x 48 in dress-up.
     {"lens thumb", 72, 64, "scale 1"},

@@ -51,9 +51,11 @@ Drawn drawn(const Box& b, double k) {
 constexpr double kScreenW = 768, kScreenH = 1024;
 constexpr double kEpsilon = 1e-3;
 
+// A box that touches the screen's edge from outside counts as on it: a touch at the very edge
+// would still find it.
 bool on_screen(const Drawn& d) {
-    return d.right > kEpsilon && d.left < kScreenW - kEpsilon && d.top > kEpsilon &&
-           d.bottom < kScreenH - kEpsilon;
+    return d.right > -kEpsilon && d.left < kScreenW + kEpsilon && d.top > -kEpsilon &&
+           d.bottom < kScreenH + kEpsilon;
 }
 bool inside_screen(const Drawn& d) {
     return d.left >= -kEpsilon && d.right <= kScreenW + kEpsilon && d.bottom >= -kEpsilon &&
@@ -362,7 +364,8 @@ const std::vector<ButtonRule>& button_rules() {
              "the screen's right edge at x 735 and the makeup panel's page-next button 60 "
              "above it"},
             {"down_panal_back_button.png", true, false,
-             "the screen's left edge, at x 30 on the makeup tool bar's page 2"},
+             "the screen's left edge, at x 30 on the makeup tool bar's page 2 and at x -30 "
+             "parked"},
             {"dress_up_next_button.png", false, true,
              "the makeup tool bar's next button 60 below it"},
             {"dress_up_back_button.png", false, true,
