@@ -20,7 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <semaphore.h>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,14 +48,68 @@ bool uses_gl(const HostOptions& options) {
 
 std::atomic<int> interrupted{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+sem_t interrupt_posted; // posted by the handler (sem_post is safe in one)
+
+// The run's temporary folder, for the watchdog.
+std::mutex temporary_mutex;
+std::string temporary_path;
 
 extern "C" void on_interrupt(int signal) {
     interrupted.store(signal, std::memory_order_relaxed);
+    sem_post(&interrupt_posted);
+}
+
+// Our own child processes (SDL shows a message box in a process of its own). SIGKILL: a fork
+// of ours catches SIGTERM with our handler and has no watchdog.
+void end_children() {
+    const pid_t self = ::getpid();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        // "PID (NAME) STATE PPID ...": the name may hold anything, so read after its last ')'.
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        if (rest >> state >> parent && parent == long(self))
+            ::kill(pid_t(std::atol(text.c_str())), SIGKILL);
+    }
+}
+
+// A run that has not ended a second after the signal cannot reach its next frame (the exit
+// dialog waits for an answer): it is ended here, the dialog and the temporary folder first.
+constexpr auto kInterruptGrace = std::chrono::seconds(1);
+
+void watch_for_interrupts() {
+    while (sem_wait(&interrupt_posted) != 0) {
+    }
+    std::this_thread::sleep_for(kInterruptGrace);
+    const int signal = interrupt_signal();
+    end_children();
+    {
+        std::lock_guard<std::mutex> lock(temporary_mutex);
+        std::error_code ec;
+        if (!temporary_path.empty())
+            std::filesystem::remove_all(temporary_path, ec);
+    }
+    std::fprintf(stderr, "velmora: interrupted (%s) and not ending by itself: stopped\n",
+                 strsignal(signal));
+    std::_Exit(128 + signal);
 }
 
 } // namespace
 
 void catch_interrupts() {
+    static bool watching = false;
+    if (!watching) {
+        sem_init(&interrupt_posted, 0, 0);
+        std::thread(watch_for_interrupts).detach();
+        watching = true;
+    }
     struct sigaction action {};
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);
@@ -78,15 +137,19 @@ bool TemporaryFolder::make(std::string* error) {
         return false;
     }
     path_ = pattern;
+    std::lock_guard<std::mutex> lock(temporary_mutex);
+    temporary_path = path_;
     return true;
 }
 
 void TemporaryFolder::remove() {
     if (path_.empty())
         return;
+    std::lock_guard<std::mutex> lock(temporary_mutex);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
     path_.clear();
+    temporary_path.clear();
 }
 
 bool open_host(Host& host, const HostOptions& options, std::string* error) {

@@ -39,7 +39,9 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
 // SIGINT and SIGTERM end the run (a window, a script, the tour, the monkey) at its next frame
 // instead of killing it, so the picture in flight is finished and the temporary folder goes.
 // A second one ends the program at once; one ignored when the program started stays ignored.
-// Installed before the platform starts.
+// A run still going a second after the signal (a native dialog waiting for its answer) is
+// stopped then, its dialog and temporary folder removed first. Installed before the platform
+// starts.
 void catch_interrupts();
 // The signal that asked the run to end, or 0.
 int interrupt_signal();

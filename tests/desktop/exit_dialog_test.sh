@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The exit dialog in a real window under Xvfb, with no JVM: the back key on the title opens the
 # native "Leave Velmora?" box; Escape and Return both answer No and keep the game, a click on
-# Yes ends it.
+# Yes ends it; SIGTERM while the box waits ends the game and its box within about a second.
 # Usage: exit_dialog_test.sh VELMORA. Exits 77 (skipped) without Xvfb, xdotool or xwininfo.
 set -euo pipefail
 velmora=$1
@@ -25,9 +25,12 @@ export DISPLAY=:$display SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset SDL_VIDEODRIVER
 
-"$velmora" --writable "$work" >"$work/game.log" 2>&1 &
-game=$!
-pids+=($game)
+start_game() {
+    "$velmora" --writable "$work" >"$work/game.log" 2>&1 &
+    game=$!
+    pids+=($game)
+}
+start_game
 
 # The top-level windows titled Velmora (xwininfo: SDL names its message box in UTF-8 only,
 # which xdotool's search does not read).
@@ -92,3 +95,22 @@ if [ $status -ne 0 ]; then
     echo "the game ended with status $status"; tail -n 40 "$work/game.log"; exit 1
 fi
 echo "ok: a click on Yes ends the game"
+
+# An interrupt while the box waits for its answer: the game cannot reach its next frame, so it
+# is stopped a second later, its box with it.
+start_game
+wait_for_windows 1
+main=$(windows)
+open_box
+kill -TERM $game
+start=$(date +%s%N)
+status=0
+wait $game || status=$?
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+if [ $status -ne 143 ]; then
+    echo "SIGTERM during the box ended the game with status $status"; tail -n 20 "$work/game.log"
+    exit 1
+fi
+[ $elapsed_ms -lt 3000 ] || { echo "SIGTERM during the box took $elapsed_ms ms"; exit 1; }
+wait_for_windows 0
+echo "ok: SIGTERM during the box ends the game and the box in $elapsed_ms ms"
