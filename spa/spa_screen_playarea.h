@@ -12,6 +12,7 @@
 namespace spa {
 struct SpaTool;
 enum class ReleaseLock;
+enum class DoneWhen;
 } // namespace spa
 
 class spa_screen_playarea : public engine::Layer {
@@ -56,6 +57,14 @@ public:
     // True when the due tool's tray item, at its place in the strip, lies within the view's
     // width where the strip stands now (always true once every tool is done).
     bool due_tool_on_shown_page() const;
+    // True while the due tool's tray item is out of the strip: the tool is in hand, or (a
+    // cucumber) rests on the face until its timer. False once every tool is done.
+    bool due_tool_taken() const;
+    // True while the due tool's tray item runs its pulse (false once every tool is done).
+    bool due_tool_pulsing() const;
+
+    // Each tick: a due tool whose items come to rest after its release is finished then.
+    void update(float dt) override;
 
     engine::Size win_size;
     float scale_x = 0.0f;
@@ -163,7 +172,12 @@ private:
     // The strip's two recurring actions; the slide of one page, or of several.
     void strip_slide();
     void slide_strip_by(int pages);
+    // Starts the pulse unless the item runs it already.
     void tray_pulse(engine::Sprite* tray_item);
+    // Ends a tray item's pulse, at its tray scale.
+    void end_tray_pulse(const spa::SpaTool& tool);
+    // The due tool's tray item pulses while it waits in the strip; finished tools' items rest.
+    void mark_due_tool();
     // When the due tool lies on another page than the one shown, the strip slides there and
     // the page buttons stand as a turn by hand to that page leaves them.
     void show_due_tool();
@@ -180,8 +194,15 @@ private:
     void pick_up_due_tool(engine::Vec2 p);
     void pick_up(const spa::SpaTool& tool);
 
-    // Touch ended: the due tool's release check, read from its row.
+    // Touch ended: the due tool's release check, read from its row, and the checks of the
+    // tools it makes due; what follows a release that moved the due tool on.
+    void run_release_checks();
+    void after_release(int due_before);
     void release(const spa::SpaTool& tool);
+    // True while a scale or fade action still changes one of the items `done` tests.
+    bool items_changing(spa::DoneWhen done) const;
+    // The items of a tool released while they changed came to rest: its check runs now.
+    void finish_at_rest();
     bool release_done(const spa::SpaTool& tool) const;
     void take_release_lock(spa::ReleaseLock lock);
 
@@ -218,4 +239,10 @@ private:
     void stop_steam_growths();
     bool all_brow_hairs_gone() const;
     bool both_dark_circles_gone() const;
+
+    // The tool whose release found its items still changing (0: none); its check runs again
+    // once they rest, unless it is picked up first.
+    int waiting_for_rest_ = 0;
+    // The settings panel has been opened by the end of the treatment.
+    bool treatment_over_ = false;
 };

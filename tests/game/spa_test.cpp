@@ -741,9 +741,11 @@ TEST_F(SpaEdges, TrayItemPickedMidPulseKeepsItsTrayScale) {
         pick(c.tray);
         ASSERT_EQ(s->tool_using, c.due);
         lift();
+        // Still due, it pulses again, from its tray scale (one frame of the pulse run).
+        EXPECT_NEAR(tray->scale_x(), c.tray_scale, 0.005f);
+        EXPECT_NEAR(tray->scale_y(), c.tray_scale, 0.005f);
+        EXPECT_TRUE(s->due_tool_pulsing());
         h.advance(1.0);
-        EXPECT_FLOAT_EQ(tray->scale_x(), c.tray_scale);
-        EXPECT_FLOAT_EQ(tray->scale_y(), c.tray_scale);
     }
 }
 
