@@ -155,6 +155,7 @@ private:
     void check_dispatch();
     void check_input_after_screen_change(double now);
     void check_due_tool_shown();
+    void check_due_tool_pulses();
     void check_bursts();
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
@@ -189,6 +190,9 @@ private:
     int due_seen_ = 0;
     int strip_page_seen_ = 0;
     bool due_page_pending_ = false;
+    // A finger is on the glass (touches sent while in the background do not count: the game
+    // drops them).
+    bool finger_down_ = false;
 };
 
 MonkeyResult Monkey::run() {
@@ -283,6 +287,7 @@ void Monkey::background_and_back() {
         down(p);
         frame();
     }
+    finger_down_ = false;
     script("foreground");
     driver_.foreground();
     check_invariants();
@@ -329,6 +334,7 @@ engine::Vec2 Monkey::point_in(const engine::Rect& r) {
 void Monkey::down(engine::Vec2 p) {
     script("down %.3f %.3f", p.x, p.y);
     driver_.down(p.x, p.y);
+    finger_down_ = true;
 }
 
 void Monkey::move(engine::Vec2 p) {
@@ -339,6 +345,7 @@ void Monkey::move(engine::Vec2 p) {
 void Monkey::up(engine::Vec2 p) {
     script("up %.3f %.3f", p.x, p.y);
     driver_.up(p.x, p.y);
+    finger_down_ = false;
 }
 
 void Monkey::script(const char* format, ...) {
@@ -372,6 +379,7 @@ void Monkey::check_invariants() {
     check_counters();
     check_dispatch();
     check_due_tool_shown();
+    check_due_tool_pulses();
     check_bursts();
 }
 
@@ -475,6 +483,21 @@ void Monkey::check_due_tool_shown() {
     if (!spa->due_tool_on_shown_page())
         breach("tool " + std::to_string(spa->tool_needto_use) +
                " is due and its tray item lies off the page shown");
+}
+
+// Once the strip's slide has ended and no tool is in hand, the due tool's tray item pulses: the
+// child always sees what to take next. A finger still down, or lifted during a lock (its end
+// comes when the lock lifts), has not yet let its tool go.
+void Monkey::check_due_tool_pulses() {
+    const auto* spa = dynamic_cast<const spa_screen_playarea*>(director().running_screen());
+    if (!spa || finger_down_ || !director().event_dispatcher().is_enabled())
+        return;
+    if (spa->tool_needto_use > 17 || spa->tool_panel->number_of_running_actions() > 0 ||
+        spa->due_tool_taken())
+        return;
+    if (!spa->due_tool_pulsing())
+        breach("tool " + std::to_string(spa->tool_needto_use) +
+               " is due, not in hand, and its tray item does not pulse");
 }
 
 // A burst removes itself once it has played out: finished ones must not pile up on a screen.
