@@ -46,8 +46,8 @@ protected:
                 return;
             h.frame();
         }
-        FAIL() << "tool " << k << " is not shown: tool " << s->tool_needto_use
-               << " due, pulsing " << s->due_tool_pulsing() << ", input " << input_on();
+        FAIL() << "tool " << k << " is not shown: tool " << s->tool_needto_use << " due, pulsing "
+               << s->due_tool_pulsing() << ", input " << input_on();
     }
     // Tool k picked up by one touch where its tray item is drawn.
     void take(int k) {

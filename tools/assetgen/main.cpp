@@ -170,8 +170,13 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
     }
     if (only.empty()) {
         std::ofstream m(out / "manifest.txt", std::ios::binary);
-        for (const auto& a : manifest())
-            m << kind_name(a.kind) << '\t' << a.name << '\t' << a.width << '\t' << a.height << '\n';
+        for (const auto& a : manifest()) {
+            m << kind_name(a.kind) << '\t' << a.name << '\t' << a.width << '\t' << a.height;
+            // an in-hand tool's working end, from the image's centre (y up)
+            if (a.has_working_end)
+                m << '\t' << a.end_x << '\t' << a.end_y;
+            m << '\n';
+        }
         if (!m) {
             std::cerr << "assetgen: failed to write manifest.txt\n";
             ++failures;

@@ -1,6 +1,7 @@
 // target_check MANIFEST: fails (exit 1) when two touch targets of the spa, makeup or dress-up
-// screen that can show at once lie closer than a finger's gap where drawn, or when a target or
-// the side panel is cut by the screen's edge; prints one line per fault.
+// screen that can show at once lie closer than a finger's gap where drawn, when a target or
+// the side panel is cut by the screen's edge, or when a spa tool in hand draws its working end
+// away from the tip marker that tests its effect; prints one line per fault.
 #include "targets.h"
 
 #include <iostream>
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     targets::Sizes sizes;
-    if (!targets::read_manifest(argv[1], sizes)) {
+    targets::WorkingEnds ends;
+    if (!targets::read_manifest(argv[1], sizes, &ends)) {
         std::cerr << "target_check: cannot read " << argv[1] << "\n";
         return 2;
     }
@@ -19,11 +21,14 @@ int main(int argc, char** argv) {
     const auto views = targets::views(sizes, missing);
     for (const auto& name : missing)
         std::cerr << "target_check: no image \"" << name << "\" in " << argv[1] << "\n";
-    const auto faults = targets::check(views);
+    auto faults = targets::check(views);
+    for (const auto& line : targets::working_end_faults(ends))
+        faults.push_back(line);
     for (const auto& line : faults)
         std::cerr << "target_check: " << line << "\n";
     if (!missing.empty() || !faults.empty())
         return 1;
-    std::cout << "target_check: " << views.size() << " screen states, no touch targets too close\n";
+    std::cout << "target_check: " << views.size()
+              << " screen states, no touch targets too close, every tool works where drawn\n";
     return 0;
 }
