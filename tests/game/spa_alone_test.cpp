@@ -189,15 +189,17 @@ TEST_F(SpaAlone, WholeTreatmentTouchingAToolNotDueFirstAtEveryStep) {
 TEST_F(SpaAlone, ReleaseWhileDropsDryIsCheckedAgainOnceTheyRest) {
     struct Case {
         const char* what;
-        int wet_after_lift; // a drop left wet where the towel did not go (0: none)
-        bool picked_again;  // the towel taken again before the drop has dried
+        int wet_after_lift;  // a drop left wet where the towel did not go (0: none)
+        bool picked_again;   // the towel taken again before the drop has dried
+        bool lifted_outside; // dragged out of the window and lifted there
         int due_after;
         int praises;
     };
     const Case cases[] = {
-        {"all dry at rest", 0, false, 4, 1},
-        {"one drop still wet", 6, false, 3, 0},
-        {"picked up again first", 0, true, 3, 0},
+        {"all dry at rest", 0, false, false, 4, 1},
+        {"one drop still wet", 6, false, false, 3, 0},
+        {"picked up again first", 0, true, false, 3, 0},
+        {"lifted outside the window", 0, false, true, 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,6 +213,11 @@ TEST_F(SpaAlone, ReleaseWhileDropsDryIsCheckedAgainOnceTheyRest) {
             s->water_drops[c.wet_after_lift]->set_scale(1.0f);
         take(3);
         over(s->water_drops[10], {0, 0});
+        if (c.lifted_outside) {
+            finger = {900, -60};
+            h.move(finger.x, finger.y);
+            h.frame();
+        }
         lift();
         ASSERT_EQ(s->tool_needto_use, 3);
         EXPECT_GT(s->water_drops[10]->number_of_running_actions(), 0);
