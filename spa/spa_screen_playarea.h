@@ -57,8 +57,8 @@ public:
     // True when the due tool's tray item, at its place in the strip, lies within the view's
     // width where the strip stands now (always true once every tool is done).
     bool due_tool_on_shown_page() const;
-    // True while the due tool's tray item is out of the strip: the tool is in hand, or (a
-    // cucumber) rests on the face until its timer. False once every tool is done.
+    // True while the due tool is taken from the strip: in hand, or (a cucumber slice) resting
+    // on its eye until its timer. False once every tool is done.
     bool due_tool_taken() const;
     // True while the due tool's tray item runs its pulse (false once every tool is done).
     bool due_tool_pulsing() const;

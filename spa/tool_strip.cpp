@@ -79,7 +79,11 @@ bool spa_screen_playarea::due_tool_on_shown_page() const {
 bool spa_screen_playarea::due_tool_taken() const {
     if (tool_needto_use < 1 || tool_needto_use > kToolCount)
         return false;
-    return (this->*tool(tool_needto_use).tray_item)->position() == kTrayItemTaken;
+    const SpaTool& due = tool(tool_needto_use);
+    // A slice on its eye waits for its timer, whatever its release did with the plate.
+    if (due.kind == Kind::cucumber && (this->*due.target)->is_visible())
+        return true;
+    return (this->*due.tray_item)->position() == kTrayItemTaken;
 }
 
 bool spa_screen_playarea::due_tool_pulsing() const {

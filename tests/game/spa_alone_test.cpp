@@ -7,6 +7,7 @@
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
 #include "spa/tools.h"
+#include "tests/game/spa_screen_test.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,10 @@ using Screen = spa_screen_playarea;
 using engine::Vec2;
 using velmora::test::drawn_middle;
 
-Vec2 centre(const engine::Node* n) {
-    engine::Rect b = n->bounding_box();
-    return {b.mid_x(), b.mid_y()};
-}
+using spa_test::centre;
 
-class SpaAlone : public ::testing::Test {
+class SpaAlone : public spa_test::SpaScreenTest {
 protected:
-    void SetUp() override {
-        h.run_scene(Screen::createScene());
-        s = h.running<Screen>();
-        ASSERT_NE(s, nullptr);
-    }
-    void TearDown() override { EXPECT_FALSE(h.saw_missing_asset()); }
-
     engine::Sprite* tray(int k) const { return s->*spa::tool(k).tray_item; }
     bool input_on() const { return engine::Director::instance().event_dispatcher().is_enabled(); }
     bool strip_still() const { return s->tool_panel->number_of_running_actions() == 0; }
@@ -171,8 +162,6 @@ protected:
         EXPECT_FALSE(s->due_tool_pulsing());
     }
 
-    velmora::test::Harness h;
-    Screen* s = nullptr;
     Vec2 finger{384, 450};
 };
 
@@ -253,6 +242,23 @@ TEST_F(SpaAlone, LastTowelFinishedByItsReleaseOpensThePanel) {
     EXPECT_TRUE(::Setting_Playarea->panel_open);
     h.advance(2.0);
     EXPECT_TRUE(::Setting_Playarea->panel_open);
+}
+
+// The right slice rests on its eye for 2.0 s; the finger lifted during its lock puts the plate's
+// slice back, which is not hinted again: the next hint is the third shower's.
+TEST_F(SpaAlone, ASliceRestingOnItsEyeIsNotHintedAgain) {
+    s->tool_needto_use = 8;
+    s->tool_panel_page = 2;
+    s->tool_panel->set_position(-2 * 768.0f, 10);
+    take(8);
+    over(s->cucumber_on_right_eye, {0, 0});
+    ASSERT_TRUE(s->cucumber_on_right_eye->is_visible());
+    lift();
+    h.advance(1.1);
+    EXPECT_NE(tray(8)->position(), spa::kTrayItemTaken) << "the release has put it back";
+    EXPECT_TRUE(s->due_tool_taken());
+    EXPECT_FALSE(s->due_tool_pulsing());
+    ASSERT_NO_FATAL_FAILURE(wait_for_hint(9, 2.0));
 }
 
 // Pages turned by hand away from the due tool and back find it pulsing; a touch on a tool that
