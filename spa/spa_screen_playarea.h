@@ -178,8 +178,9 @@ private:
     void end_tray_pulse(const spa::SpaTool& tool);
     // The due tool's tray item pulses while it waits in the strip; finished tools' items rest.
     void mark_due_tool();
-    // When the due tool lies on another page than the one shown, the strip slides there and
-    // the page buttons stand as a turn by hand to that page leaves them.
+    // The due tool shows itself: its tray item pulses, and when it lies on another page than
+    // the one shown, the strip slides there and the page buttons stand as a turn by hand to
+    // that page leaves them.
     void show_due_tool();
     void place_page_buttons(int page);
 
@@ -195,7 +196,7 @@ private:
     void pick_up(const spa::SpaTool& tool);
 
     // Touch ended: the due tool's release check, read from its row, and the checks of the
-    // tools it makes due; what follows a release that moved the due tool on.
+    // tools it makes due; then what follows every release.
     void run_release_checks();
     void after_release(int due_before);
     void release(const spa::SpaTool& tool);
