@@ -191,8 +191,10 @@ private:
     int strip_page_seen_ = 0;
     bool due_page_pending_ = false;
     // A finger is on the glass (touches sent while in the background do not count: the game
-    // drops them).
+    // drops them), or was lifted while the dispatch was off: its end is held until a frame
+    // begins with the dispatch on.
     bool finger_down_ = false;
+    bool release_held_ = false;
 };
 
 MonkeyResult Monkey::run() {
@@ -346,6 +348,7 @@ void Monkey::up(engine::Vec2 p) {
     script("up %.3f %.3f", p.x, p.y);
     driver_.up(p.x, p.y);
     finger_down_ = false;
+    release_held_ = release_held_ || !director().event_dispatcher().is_enabled();
 }
 
 void Monkey::script(const char* format, ...) {
@@ -361,7 +364,10 @@ void Monkey::script(const char* format, ...) {
 
 void Monkey::frame() {
     script("wait 0.0166667");
+    const bool input_on = director().event_dispatcher().is_enabled();
     driver_.frame();
+    if (input_on)
+        release_held_ = false;
     check_invariants();
 }
 
@@ -487,10 +493,10 @@ void Monkey::check_due_tool_shown() {
 
 // Once the strip's slide has ended and no tool is in hand, the due tool's tray item pulses: the
 // child always sees what to take next. A finger still down, or lifted during a lock (its end
-// comes when the lock lifts), has not yet let its tool go.
+// comes in the first frame that begins with the lock lifted), has not yet let its tool go.
 void Monkey::check_due_tool_pulses() {
     const auto* spa = dynamic_cast<const spa_screen_playarea*>(director().running_screen());
-    if (!spa || finger_down_ || !director().event_dispatcher().is_enabled())
+    if (!spa || finger_down_ || release_held_ || !director().event_dispatcher().is_enabled())
         return;
     if (spa->tool_needto_use > 17 || spa->tool_panel->number_of_running_actions() > 0 ||
         spa->due_tool_taken())
