@@ -16,6 +16,7 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -80,6 +81,32 @@ EM_JS(void, page_frame_time, (double ms), {
 });
 // clang-format on
 
+// --- A lost WebGL context ----------------------------------------------------------------
+// Browsers drop a page's context when a tab sleeps, the GPU resets or memory runs short. The
+// loss is accepted (so the browser may give the context back) and the game stands still with
+// its state; when the context is back the renderer makes its objects again and the texture
+// cache uploads every picture still shown, decoded again from the packages in memory.
+EM_BOOL on_context_lost(int, const void*, void*) {
+    emscripten_pause_main_loop();
+    page_event("context-lost", "");
+    return EM_TRUE; // preventDefault: the context may be restored
+}
+
+EM_BOOL on_context_restored(int, const void*, void*) {
+    const bool ok = host.renderer->restore_device();
+    engine::Director::instance().texture_cache().restore();
+    page_event(ok ? "context-restored" : "context-unusable", "");
+    emscripten_resume_main_loop();
+    return EM_TRUE;
+}
+
+void watch_context() {
+    engine::Director::instance().texture_cache().set_restorable(true);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, on_context_lost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE,
+                                                 on_context_restored);
+}
+
 bool open_backends(std::string& error) {
     engine::Director& director = engine::Director::instance();
     host.platform = engine::make_web_platform();
@@ -93,6 +120,7 @@ bool open_backends(std::string& error) {
         return false;
     }
     director.set_renderer(host.renderer.get());
+    watch_context();
     host.audio = engine::make_web_audio();
     engine::audio().set_backend(host.audio.get());
     host.text = engine::make_stb_text();

@@ -382,6 +382,24 @@ void PageLoader::finish_upload(Upload& up, Fed fed) {
     }
 }
 
+void PageLoader::restore(Renderer& renderer) {
+    auto refill = [&](const Page& page, std::uint32_t handle, int rows) {
+        if (handle == 0 || rows <= 0)
+            return;
+        decode_page(page, [&](Band&& band) {
+            const int n = std::min(band.rows, rows - band.y);
+            if (n > 0)
+                renderer.update_texture(handle, page.width, band.y, n, band.pixels.data());
+            return band.y + band.rows < rows;
+        });
+    };
+    for (const Page& page : pages_)
+        if (auto sheet = page.texture.lock())
+            refill(page, sheet->handle, page.height);
+    if (upload_)
+        refill(pages_[upload_->page], upload_->sheet->handle, upload_->next_row);
+}
+
 void PageLoader::prefetch(std::size_t index) {
     Page& page = pages_[index];
     if (page.broken)
