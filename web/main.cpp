@@ -103,8 +103,7 @@ EM_BOOL on_context_restored(int, const void*, void*) {
 void watch_context() {
     engine::Director::instance().texture_cache().set_restorable(true);
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, on_context_lost);
-    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE,
-                                                 on_context_restored);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, on_context_restored);
 }
 
 bool open_backends(std::string& error) {

@@ -715,7 +715,8 @@ void Gles3Renderer::map_read(PendingRead& read) {
     std::vector<std::uint8_t> copied;
     if (read.fence) {
         copied.resize(row * read.height);
-        emscripten_glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(copied.size()), copied.data());
+        emscripten_glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(copied.size()),
+                                      copied.data());
     }
     const std::uint8_t* pixels = copied.empty() ? nullptr : copied.data();
 #else
