@@ -40,6 +40,7 @@ struct WebHost {
     std::unique_ptr<engine::TextRasterizer> text;
     std::vector<engine::PlatformEvent> events;
     double last = 0;
+    double game_seconds = 0; // the game's own time: the frames' steps added up
     bool first_frame_told = false;
     bool measure = false; // the page asked for whole frame times (?measure)
     // Script mode: the commands and the next one to run.
@@ -154,6 +155,7 @@ void real_time_frame() {
     const double now = host.platform->seconds();
     const float dt = float(std::clamp(now - host.last, 0.0, kMaxFrameSeconds));
     host.last = now;
+    host.game_seconds += dt;
     director.main_loop(dt);
     if (host.measure) {
         // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
@@ -213,6 +215,11 @@ EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
     engine::Director::instance().queue_input(e);
     e.type = engine::PlatformEvent::Type::key_released;
     engine::Director::instance().queue_input(e);
+}
+
+// The game's own time, in seconds, for tests that wait on the game rather than the clock.
+EMSCRIPTEN_KEEPALIVE double velmora_game_seconds() {
+    return host.game_seconds;
 }
 
 } // extern "C"

@@ -326,6 +326,20 @@ std::shared_ptr<Texture> TextureCache::from_image(const std::string& name, const
     return texture;
 }
 
+void TextureCache::keep_for_restore(const std::shared_ptr<Texture>& texture, Image pixels) {
+    State& s = *state_;
+    if (!s.restorable || !texture || texture->handle == 0)
+        return;
+    std::erase_if(s.made, [&](const auto& entry) {
+        return entry.first.expired() || entry.first.lock() == texture;
+    });
+    s.made.emplace_back(texture, std::move(pixels));
+}
+
+bool TextureCache::restorable() const {
+    return state_->restorable;
+}
+
 void TextureCache::set_restorable(bool on) {
     state_->restorable = on;
     if (!on)

@@ -4,6 +4,7 @@
 #include "tests/engine/fixtures/temp_folder.h"
 #include "tests/support/temp_folder.h"
 
+#include "engine/picture_writer.h"
 #include "engine/render_target.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -34,6 +35,7 @@ protected:
         write_bytes(assets_.file(name), png.data(), png.size());
     }
     velmora::test::TempFolder assets_{"velmora_restore"};
+    velmora::test::TempFolder writable_{"velmora_restore_out"};
 };
 
 TEST_F(DeviceRestoreTest, EveryKindOfPictureDrawsAgainAfterTheDeviceComesBack) {
@@ -57,7 +59,18 @@ TEST_F(DeviceRestoreTest, EveryKindOfPictureDrawsAgainAfterTheDeviceComesBack) {
     }
     auto target = engine::RenderTarget::create(64, 64);
     const std::uint32_t target_texture = target->texture()->handle;
+    engine::Scene* running = scene.get();
     const engine::Image before = show(std::move(scene));
+    // A captured picture, saved (its read-back is what comes back with the device).
+    engine::set_writable_dir(writable_.path());
+    target->begin();
+    target->visit(*running);
+    target->end();
+    ASSERT_TRUE(target->save_to_file("capture.png"));
+    for (int i = 0; i < 3; ++i)
+        d.main_loop(1.0f / 60.0f);
+    engine::Image captured;
+    ASSERT_TRUE(renderer_->read_pixels(target->target_handle(), captured));
 
     // A read in flight when the device goes ends, empty.
     bool read_ended = false, read_empty = false;
@@ -79,13 +92,17 @@ TEST_F(DeviceRestoreTest, EveryKindOfPictureDrawsAgainAfterTheDeviceComesBack) {
     EXPECT_EQ(after.rgba, before.rgba);
     for (const Shown& s : shown)
         EXPECT_NE(s.texture->handle, 0u);
-    // The target keeps its handles and draws again.
+    // The target keeps its handles, its saved picture, and draws again.
     EXPECT_EQ(target->texture()->handle, target_texture);
+    engine::Image recaptured;
+    ASSERT_TRUE(renderer_->read_pixels(target->target_handle(), recaptured));
+    EXPECT_EQ(recaptured.rgba, captured.rgba);
     target->begin();
     target->end();
     engine::Image cleared;
     EXPECT_TRUE(renderer_->read_pixels(target->target_handle(), cleared));
     EXPECT_EQ(cleared.width, 64);
+    engine::PictureWriter::instance().wait_idle();
 }
 
 } // namespace

@@ -253,7 +253,7 @@
     const arrived = new Map(); // data file name -> ArrayBuffer, until its script takes it
     const received = new Map(); // package -> most bytes seen of it
     const totalBytes = PACKAGES.reduce((n, p) => n + ((SITE.packages[p] || {}).bytes || 0), 0);
-    const waiting = document.getElementById('waiting');
+    const waiting = document.getElementById('waiting'); // an svg: shown by its attribute
     let failing = 0; // packages waiting to be fetched again
 
     function countBytes(name, bytes) {
@@ -315,12 +315,12 @@
                     (await digest(bytes.buffer)) !== info.sha256)
                     throw new Error('damaged');
                 if (attempt > 0 && --failing === 0)
-                    waiting.hidden = true;
+                    waiting.toggleAttribute('hidden', true);
                 return bytes.buffer;
             } catch (e) {
                 const wait = Math.min(30, 2 ** attempt);
                 if (attempt === 0 && ++failing > 0)
-                    waiting.hidden = false;
+                    waiting.toggleAttribute('hidden', false);
                 loading.hidden = false;
                 note('package ' + name + ' did not arrive (' + e.message + '); again in ' + wait +
                      ' s');
