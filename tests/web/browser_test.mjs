@@ -70,7 +70,7 @@ async function launch(executablePath, profile) {
 // `front.fault(url)` may answer 'drop' (the connection goes, as when the network does), 'damage'
 // (the body with one byte changed), 'badgzip' (garbage said to be gzip) or nothing.
 async function startFront(backPort) {
-    const front = { bytes: 0, requests: [], fault: () => null };
+    const front = { bytes: 0, requests: [], fault: () => null, inflight: 0, dataDone: [] };
     front.server = createServer((req, res) => {
         const fault = front.fault(req.url);
         front.requests.push(req.url);
@@ -104,6 +104,12 @@ async function startFront(backPort) {
             }
             res.writeHead(answer.statusCode, answer.headers);
             answer.on('data', (c) => { front.bytes += c.length; });
+            ++front.inflight;
+            res.on('close', () => {
+                --front.inflight;
+                if (/\.data$/.test(req.url))
+                    front.dataDone.push(Date.now());
+            });
             answer.pipe(res);
         });
         up.on('error', () => res.destroy());
@@ -224,7 +230,9 @@ function player(page, log) {
     // Lets the game run `seconds` of its own time (a screen's entrance, a page's slide): the
     // waits of tests/web/walk.script, on the game's clock.
     const settle = async (seconds) => {
-        const clock = () => page.evaluate(() => Module._velmora_game_seconds());
+        // (A build without the game's clock, measured for comparison, waits on the page's.)
+        const clock = () => page.evaluate(() => Module._velmora_game_seconds
+            ? Module._velmora_game_seconds() : performance.now() / 1000);
         const start = await clock();
         await waitFor(`${seconds} s of the game`, async () => (await clock()) - start >= seconds,
                       30000);
@@ -650,12 +658,21 @@ async function touchWalk(browser, base) {
 
 // --- 5. The kept site ------------------------------------------------------------------------
 // A visit in `context`: the bytes the server sent for it and the page's notes.
+// `ready` is when the activities could be opened: the page's note, or (a build measured for
+// comparison, which has none) the end of the last package's answer, from the navigation's start.
 async function visit(browser, front, context, url, options = {}) {
     const before = front.bytes;
+    const done = front.dataDone.length;
+    const start = Date.now();
     const opened = await openPage(browser, url, { context, ...options });
-    await waitFor('the activities', () => opened.log.notes.some((n) =>
-        n.startsWith('activities ready')), 120000);
-    return { opened, bytes: () => front.bytes - before };
+    const noted = () => opened.log.notes.some((n) => n.startsWith('activities ready'));
+    await waitFor('the activities', () => noted() ||
+        (!opened.log.notes.length ? false : front.dataDone.length - done >= 5 &&
+         front.inflight === 0 && Date.now() - front.dataDone[front.dataDone.length - 1] > 2000),
+                  180000);
+    const ready = noted() ? noteAt(opened.log.notes, 'activities ready')
+                          : front.dataDone[front.dataDone.length - 1] - start;
+    return { opened, bytes: () => front.bytes - before, ready };
 }
 
 // Every file of the build in the service worker's copy, and the page under its control.
@@ -784,11 +801,11 @@ async function measure(browser, front) {
         };
         for (const which of ['cold', 'warm']) {
             const v = await visit(browser, front, context, front.base, { before });
-            if (which === 'cold')
+            const kept = await v.opened.page.evaluate(() => !!document.getElementById('site'));
+            if (which === 'cold' && kept)
                 await keptCopy(v.opened.page);
             rows.push(`| ${label} | ${which} | ${noteAt(v.opened.log.notes, 'first frame')} | ` +
-                      `${noteAt(v.opened.log.notes, 'activities ready')} | ` +
-                      `${(v.bytes() / 1e6).toFixed(2)} MB |`);
+                      `${v.ready} | ${(v.bytes() / 1e6).toFixed(2)} MB |`);
             await closePage(v.opened);
         }
         await context.close();
