@@ -6,9 +6,10 @@
 namespace assetgen {
 
 const std::vector<WebIcon>& web_icons() {
-    static const std::vector<WebIcon> icons = {
-        {"icon-512.png", 512}, {"icon-192.png", 192}, {"apple-touch-icon.png", 180},
-        {"favicon-32.png", 32}};
+    static const std::vector<WebIcon> icons = {{"icon-512.png", 512},
+                                               {"icon-192.png", 192},
+                                               {"apple-touch-icon.png", 180},
+                                               {"favicon-32.png", 32}};
     return icons;
 }
 
