@@ -20,12 +20,13 @@ void draw_web_icon(cairo_t* cr, int side) {
     // A soft glow behind the face.
     cairo_arc(cr, s * 0.5, s * 0.5, s * 0.38, 0, 6.283185307);
     fill_rgrad(cr, hex(0xffffff, 0.55), hex(0xffffff, 0.0), s * 0.5, s * 0.5, s * 0.38);
-    // The title girl (460 x 600), her head and shoulders inside the launchers' safe circle.
+    // The title girl (460 x 600 canvas), her head and shoulders inside the launchers' safe
+    // circle.
     cairo_save(cr);
-    const double scale = s * 0.56 / 300.0;
-    cairo_translate(cr, s * 0.5 - 230.0 * scale, s * 0.5 - 235.0 * scale);
+    const double scale = s * 0.8 / 250.0;
+    cairo_translate(cr, s * 0.5 - 109.0 * scale, s * 0.52 - 180.0 * scale);
     cairo_scale(cr, scale, scale);
-    cairo_rectangle(cr, 40, 0, 380, 430);
+    cairo_rectangle(cr, -40, 40, 300, 290);
     cairo_clip(cr);
     draw_title_girl(cr, 460, 600, false);
     cairo_restore(cr);
