@@ -646,7 +646,8 @@ async function touchWalk(browser, base) {
 
     const frames = await page.evaluate(() => ({ ms: Module.frameTimes || [],
                                                  ends: Module.frameEnds || [],
-                                                 scenes: Module.sceneChanges }));
+                                                 scenes: Module.sceneChanges,
+                                                 capture: Module.captureAt }));
     await cdp.send('Performance.enable');
     const metrics = await cdp.send('Performance.getMetrics');
     const metric = (name) => (metrics.metrics.find((m) => m.name === name) || {}).value || 0;
@@ -821,7 +822,7 @@ async function measure(browser, front) {
         await walk(opened.page, opened.log, async () => {}, backBy(opened.page));
         const frames = await opened.page.evaluate(() => ({
             ms: Module.frameTimes, ends: Module.frameEnds, scenes: Module.sceneChanges,
-            buffer: [Module.canvas.width, Module.canvas.height] }));
+            capture: Module.captureAt, buffer: [Module.canvas.width, Module.canvas.height] }));
         printFrames(`${label} (buffer ${frames.buffer.join(' x ')})`, frames);
         await closePage(opened);
     }
@@ -844,6 +845,14 @@ function printFrames(label, frames) {
     for (const [name, ms] of byScene)
         console.log(`web:   ${name}: ${ms.length} frames, median ${median(ms).toFixed(2)} ms, ` +
                     `largest ${Math.max(...ms).toFixed(2)} ms`);
+    // The camera's frame (the first to end after its press) and the three after it.
+    if (frames.capture) {
+        const i = frames.ends.findIndex((t) => t >= frames.capture);
+        const next = frames.ms.slice(i, i + 4).map((ms) => ms.toFixed(1)).join(', ');
+        console.log(`web:   capture frame ${frames.ms[i].toFixed(2)} ms = ` +
+                    `${(frames.ms[i] / median(all)).toFixed(2)} x the median (with the next: ` +
+                    `${next} ms)`);
+    }
 }
 
 const chromium = findChromium();

@@ -184,6 +184,9 @@
         // times can be told apart by screen.
         print: (text) => {
             console.log(text);
+            // The camera's press, when measuring: its frame is told apart from the others.
+            if (Module.measureFrames && / sound camera_Click\.wav$/.test(text))
+                Module.captureAt = performance.now();
             const scene = / scene (\S+)$/.exec(text);
             if (scene) {
                 Module.sceneChanges.push([performance.now(), scene[1]]);
