@@ -16,6 +16,7 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +40,7 @@ struct WebHost {
     std::unique_ptr<engine::TextRasterizer> text;
     std::vector<engine::PlatformEvent> events;
     double last = 0;
+    double game_seconds = 0; // the game's own time: the frames' steps added up
     bool first_frame_told = false;
     bool measure = false; // the page asked for whole frame times (?measure)
     // Script mode: the commands and the next one to run.
@@ -80,6 +82,31 @@ EM_JS(void, page_frame_time, (double ms), {
 });
 // clang-format on
 
+// --- A lost WebGL context ----------------------------------------------------------------
+// Browsers drop a page's context when a tab sleeps, the GPU resets or memory runs short. The
+// loss is accepted (so the browser may give the context back) and the game stands still with
+// its state; when the context is back the renderer makes its objects again and the texture
+// cache uploads every picture still shown, decoded again from the packages in memory.
+EM_BOOL on_context_lost(int, const void*, void*) {
+    emscripten_pause_main_loop();
+    page_event("context-lost", "");
+    return EM_TRUE; // preventDefault: the context may be restored
+}
+
+EM_BOOL on_context_restored(int, const void*, void*) {
+    const bool ok = host.renderer->restore_device();
+    engine::Director::instance().texture_cache().restore();
+    page_event(ok ? "context-restored" : "context-unusable", "");
+    emscripten_resume_main_loop();
+    return EM_TRUE;
+}
+
+void watch_context() {
+    engine::Director::instance().texture_cache().set_restorable(true);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, on_context_lost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, on_context_restored);
+}
+
 bool open_backends(std::string& error) {
     engine::Director& director = engine::Director::instance();
     host.platform = engine::make_web_platform();
@@ -93,6 +120,7 @@ bool open_backends(std::string& error) {
         return false;
     }
     director.set_renderer(host.renderer.get());
+    watch_context();
     host.audio = engine::make_web_audio();
     engine::audio().set_backend(host.audio.get());
     host.text = engine::make_stb_text();
@@ -127,6 +155,7 @@ void real_time_frame() {
     const double now = host.platform->seconds();
     const float dt = float(std::clamp(now - host.last, 0.0, kMaxFrameSeconds));
     host.last = now;
+    host.game_seconds += dt;
     director.main_loop(dt);
     if (host.measure) {
         // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
@@ -186,6 +215,11 @@ EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
     engine::Director::instance().queue_input(e);
     e.type = engine::PlatformEvent::Type::key_released;
     engine::Director::instance().queue_input(e);
+}
+
+// The game's own time, in seconds, for tests that wait on the game rather than the clock.
+EMSCRIPTEN_KEEPALIVE double velmora_game_seconds() {
+    return host.game_seconds;
 }
 
 } // extern "C"

@@ -86,7 +86,8 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     const std::size_t expected = std::size_t(w) * std::size_t(h) * 4;
     // The pixels come two frames later, so the frame that takes the picture does not wait
     // for the GPU; the target itself may be gone by then.
-    auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
+    std::weak_ptr<Texture> shown = texture_;
+    auto hand_over = [path, file_name, w, h, expected, with_alpha, shown](Image image) {
         // A read still under way when the game ends is handed in as the renderer goes, after
         // the engine context (and its writer): the picture is written here and then, whole.
         Engine* context = Engine::current();
@@ -96,10 +97,21 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
                 context->picture_writer().fail(path);
             return;
         }
-        if (context)
-            context->picture_writer().submit(path, std::move(image), with_alpha);
-        else
+        if (!context) {
             PictureWriter::write_png_atomically(path, image, with_alpha, nullptr);
+            return;
+        }
+        // A picture still shown is kept for a lost device's return (when the cache keeps
+        // copies): in the texture's own row order, bottom row first.
+        if (auto texture = shown.lock()) {
+            TextureCache& cache = Director::instance().texture_cache();
+            if (cache.restorable()) {
+                Image rows = image;
+                flip_rows(rows);
+                cache.keep_for_restore(texture, std::move(rows));
+            }
+        }
+        context->picture_writer().submit(path, std::move(image), with_alpha);
     };
     PictureWriter::instance().expect(path);
     if (target_ != 0 && renderer_->read_pixels_later(target_, hand_over))
