@@ -266,8 +266,19 @@ TEST(HostLimits, ACaptureUnderTheJvmsSignalCheckPrintsOnlyTraceLines) {
     ASSERT_FALSE(run.hung);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(scratch.root.file("Image_Save.png"))) << run.output;
-    for (const std::string& line : run.lines(run.out))
-        EXPECT_TRUE(is_trace_line(line)) << "not a trace line: " << line;
+    // Up to the game's last trace line, nothing else. After it, as the process ends, the JVM's
+    // checker may still report a handler that a library put back on its way down (a SIGSEGV
+    // report was seen once, under a loaded machine): outside the game's trace, but never ours.
+    const std::vector<std::string> lines = run.lines(run.out);
+    std::size_t last_trace = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (is_trace_line(lines[i]))
+            last_trace = i;
+    ASSERT_GT(last_trace, 0u) << run.output;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(i > last_trace || is_trace_line(lines[i])) << "not a trace line: " << lines[i];
+        EXPECT_EQ(lines[i].find("SIGXFSZ"), std::string::npos) << lines[i];
+    }
 }
 
 } // namespace
