@@ -57,14 +57,9 @@ int run_monkey(Host& host, const HostOptions& options,
     if (options.trace)
         monkey.trace_sink = print_trace;
     engine::Driver::Hooks hooks;
-    if (host.platform)
-        hooks.after_frame = [&host] {
-            host.platform->swap_buffers();
-            follow_drawable(host);
-        };
+    hooks.after_frame = [&host] { host.backends.present(); };
     engine::Driver driver(std::move(hooks));
-    if (host.platform)
-        follow_drawable(host);
+    host.backends.follow_drawable();
     const velmora::MonkeyResult r = velmora::run_monkey(driver, monkey);
     std::string screens;
     for (const std::string& s : r.screens_visited)
@@ -80,14 +75,9 @@ bool write_tour_sheets(Host& host, const std::string& dir, std::string* error) {
         *error = "the contact sheets need a GL context";
         return false;
     }
-    follow_drawable(host);
+    host.backends.follow_drawable();
     return write_contact_sheets(
-        *host.renderer,
-        [&host] {
-            host.platform->swap_buffers();
-            follow_drawable(host);
-        },
-        dir, error);
+        *host.backends.renderer, [&host] { host.backends.present(); }, dir, error);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "action_manager.h"
 #include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/null_backends.h"
 #include "engine/picture_writer.h"
@@ -121,12 +122,10 @@ void Director::deliver_input() {
             dispatcher_.dispatch_key(running_.get(), e.key, false);
             break;
         case T::did_enter_background:
-            if (Application* app = Application::instance())
-                app->application_did_enter_background();
+            enter_background();
             break;
         case T::will_enter_foreground:
-            if (Application* app = Application::instance())
-                app->application_will_enter_foreground();
+            enter_foreground();
             break;
         case T::quit:
             break;
@@ -159,8 +158,7 @@ void Director::main_loop(float dt) {
         events.swap(input_);
         for (const PlatformEvent& e : events)
             if (e.type == PlatformEvent::Type::will_enter_foreground)
-                if (Application* app = Application::instance())
-                    app->application_will_enter_foreground();
+                enter_foreground();
         return;
     }
     swap_scene();

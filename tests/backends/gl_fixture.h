@@ -42,7 +42,7 @@ protected:
         def.offscreen = true;
         def.vsync = false;
         ASSERT_TRUE(platform_->open(def));
-        renderer_ = engine::make_gles3_renderer().release();
+        renderer_ = engine::make_gles3_renderer(*platform_).release();
         ASSERT_NE(renderer_, nullptr);
         text_ = engine::make_sdl_ttf_text().release();
     }

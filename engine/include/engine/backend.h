@@ -203,6 +203,9 @@ public:
     virtual Size drawable_size() const = 0;
     // Monotonic seconds.
     virtual double seconds() const = 0;
+    // Whether this platform's GL context is current on the calling thread (false with none):
+    // the renderer asks before it touches GL.
+    virtual bool context_current() const { return false; }
 };
 
 } // namespace engine
