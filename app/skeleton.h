@@ -123,10 +123,4 @@ template <class Screen> std::unique_ptr<engine::Scene> wrap_in_scene() {
     return scene;
 }
 
-// Replaces the running scene with a new scene of `Screen`. Only game/navigation.cpp names a
-// screen here; screens call the navigation functions instead.
-template <class Screen> void go_to() {
-    engine::Director::instance().replace_scene(Screen::createScene());
-}
-
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "desktop/monkey.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
@@ -9,8 +10,6 @@
 #include "engine/random.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
-#include "screens/Description_screen.h"
-#include "screens/HelloWorld.h"
 #include "screens/level_screen.h"
 #include "spa/spa_screen_playarea.h"
 
@@ -24,21 +23,6 @@
 namespace velmora {
 
 namespace {
-
-struct ScreenEntry {
-    const char* kind;
-    std::unique_ptr<engine::Scene> (*create_scene)();
-};
-
-constexpr ScreenEntry kScreens[] = {
-    {"HelloWorld", &HelloWorld::createScene},
-    {"Description_screen", &Description_screen::createScene},
-    {"level_screen", &level_screen::createScene},
-    {"spa_screen_playarea", &spa_screen_playarea::createScene},
-    {"Makeup_screen_playarea", &Makeup_screen_playarea::createScene},
-    {"Dressup_playarea", &Dressup_playarea::createScene},
-    {"photo_view_playarea", &photo_view_playarea::createScene},
-};
 
 // The shared counters and the ranges the game keeps them in.
 struct GlobalCounter {
@@ -289,13 +273,13 @@ void Monkey::background_and_back() {
 }
 
 void Monkey::jump() {
-    const ScreenEntry& to = kScreens[rng_.below(std::size(kScreens))];
+    const ScreenEntry& to = all_screens()[rng_.below(all_screens().size())];
     // Half of the jumps then lock input from the old screen, as a handler does that changes the
     // screen and locks in the same touch: that lock must not outlive the old screen.
     const bool lock_after = rng_.coin();
-    script("# jump to %s%s", to.kind, lock_after ? ", then a lock of the old screen" : "");
+    script("# jump to %s%s", to.name, lock_after ? ", then a lock of the old screen" : "");
     engine::Node* from = director().running_screen();
-    director().replace_scene(to.create_scene());
+    director().replace_scene(to.factory());
     if (lock_after && from) {
         lock_dispatch(*from);
         from->schedule_once_keyed(
@@ -382,9 +366,9 @@ void Monkey::check_screen() {
         return;
     }
     const std::string_view kind = screen->kind();
-    for (const ScreenEntry& s : kScreens)
-        if (kind == s.kind) {
-            result_.screens_visited.insert(s.kind);
+    for (const ScreenEntry& s : all_screens())
+        if (kind == s.name) {
+            result_.screens_visited.insert(s.name);
             return;
         }
     breach("the running screen " + std::string(kind) + " is none of the game's");
@@ -555,8 +539,8 @@ std::vector<MonkeyTarget> visible_targets(const engine::Node& scene) {
 const std::vector<std::string>& screen_kinds() {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> out;
-        for (const ScreenEntry& s : kScreens)
-            out.emplace_back(s.kind);
+        for (const ScreenEntry& s : all_screens())
+            out.emplace_back(s.name);
         return out;
     }();
     return kinds;
