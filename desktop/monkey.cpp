@@ -27,18 +27,18 @@ namespace {
 // The shared counters and the ranges the game keeps them in.
 struct GlobalCounter {
     const char* name;
-    const int* value;
+    int SharedState::*value;
     int low, high;
 };
 
 constexpr GlobalCounter kGlobalCounters[] = {
-    {"FullScreen_ad", &FullScreen_ad, 0, 15},
-    {"pass_dress_count", &pass_dress_count, 1, 10},
-    {"pass_hair_count", &pass_hair_count, 1, 10},
-    {"pass_earing_count", &pass_earing_count, 1, 10},
-    {"pass_neckles_count", &pass_neckles_count, 1, 10},
-    {"pass_braclate_count", &pass_braclate_count, 1, 10},
-    {"pass_shoes_count", &pass_shoes_count, 1, 10},
+    {"FullScreen_ad", &SharedState::FullScreen_ad, 0, 15},
+    {"pass_dress_count", &SharedState::pass_dress_count, 1, 10},
+    {"pass_hair_count", &SharedState::pass_hair_count, 1, 10},
+    {"pass_earing_count", &SharedState::pass_earing_count, 1, 10},
+    {"pass_neckles_count", &SharedState::pass_neckles_count, 1, 10},
+    {"pass_braclate_count", &SharedState::pass_braclate_count, 1, 10},
+    {"pass_shoes_count", &SharedState::pass_shoes_count, 1, 10},
 };
 
 // Log lines that mean an asset the game names could not be used.
@@ -381,7 +381,7 @@ void Monkey::check_counters() {
                    std::to_string(low) + " to " + std::to_string(high));
     };
     for (const GlobalCounter& c : kGlobalCounters)
-        in_range(c.name, *c.value, c.low, c.high);
+        in_range(c.name, shared_state.*c.value, c.low, c.high);
     engine::Node* screen = director().running_screen();
     if (auto* spa = dynamic_cast<spa_screen_playarea*>(screen)) {
         in_range("tool_needto_use", spa->tool_needto_use, 1, 18);

@@ -32,8 +32,6 @@ constexpr float kLineX = 375.014343f;
 
 } // namespace
 
-Description_screen::~Description_screen() = default;
-
 bool Description_screen::init() {
     if (!engine::Layer::init())
         return false;

@@ -11,7 +11,6 @@
 
 class Description_screen : public velmora::ScreenBase<Description_screen, "Description_screen"> {
 public:
-    ~Description_screen() override;
     // Set-up: full-screen advertisement, background, the lines, Home, squash, listener.
     bool init() override;
     // The back key leads back to the title screen.

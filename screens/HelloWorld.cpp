@@ -12,8 +12,6 @@
 using namespace velmora;
 using engine::scale_to;
 
-HelloWorld::~HelloWorld() = default;
-
 bool HelloWorld::init() {
     if (!engine::Layer::init())
         return false;

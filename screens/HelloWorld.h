@@ -11,7 +11,6 @@
 
 class HelloWorld : public velmora::ScreenBase<HelloWorld, "HelloWorld"> {
 public:
-    ~HelloWorld() override;
     // Set-up: content, full-screen advertisement, settings panel, squash, listener.
     bool init() override;
     // The back key asks Java for the exit dialog.

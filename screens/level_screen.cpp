@@ -33,8 +33,6 @@ constexpr float kPageWidth = 768.0f;
 
 } // namespace
 
-level_screen::~level_screen() = default;
-
 bool level_screen::init() {
     if (!engine::Layer::init())
         return false;

@@ -12,7 +12,6 @@
 
 class level_screen : public velmora::ScreenBase<level_screen, "level_screen"> {
 public:
-    ~level_screen() override;
     // Set-up: advertisements, background, strip and pictures, buttons, panel, squash, listener.
     bool init() override;
     // The back key leads back to the title screen.

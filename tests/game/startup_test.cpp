@@ -62,6 +62,22 @@ TEST(Startup, FreshLaunchStartsFromTheInitialSharedState) {
     EXPECT_EQ(Setting_Playarea1, nullptr);
 }
 
+// The names are the one value's parts: what a screen writes by name is in the value, and the
+// value made anew is what every name reads.
+TEST(Startup, SharedNamesAreTheOneValue) {
+    Harness h;
+    pass_hair_count = 6;
+    look_handed_on = true;
+    EXPECT_EQ(shared_state.pass_hair_count, 6);
+    EXPECT_TRUE(shared_state.look_handed_on);
+    shared_state.FullScreen_ad = 9;
+    EXPECT_EQ(FullScreen_ad, 9);
+    reset_shared_state();
+    EXPECT_EQ(pass_hair_count, 10);
+    EXPECT_FALSE(look_handed_on);
+    EXPECT_EQ(FullScreen_ad, 0);
+}
+
 TEST(Startup, BackgroundStopsTheFrameLoopAndLeavesSoundAsItWas) {
     Harness h;
     is_music_on = false;
