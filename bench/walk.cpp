@@ -650,9 +650,8 @@ int main(int argc, char** argv) {
     engine::Backends backends;
     TapRenderer* renderer = nullptr; // backends.renderer
     bool opened = false;
-    engine::set_log_sink([](const std::string&) {});
-
     BootOptions boot;
+    boot.log_sink = [](const std::string&) {};
     boot.asset_dir = opt.assets;
     boot.writable_dir = writable;
     boot.before_launch = [&] {

@@ -119,8 +119,6 @@ int main(int argc, char** argv) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
     };
-    if (options.trace)
-        engine::set_trace_sink(print_trace);
     if (!options.java_classpath.empty() &&
         !velmora::jni::start_embedded_jvm(options.java_classpath, {}, &error))
         return fail(error);
@@ -142,6 +140,8 @@ int main(int argc, char** argv) {
     boot.asset_dir = options.asset_dir;
     boot.writable_dir = options.writable_dir;
     boot.seed = options.seed;
+    if (options.trace)
+        boot.trace_sink = print_trace;
     boot.before_launch = [&] { opened = open_host(host, options, &error); };
     boot_game(boot);
 

@@ -163,12 +163,12 @@ EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
 } // extern "C"
 
 int main() {
-    // The trace is the page's console output; the log's lines are in it already.
-    engine::set_trace_sink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    engine::set_log_sink({});
     ::mkdir("/writable", 0755);
 
     BootOptions boot;
+    // The trace is the page's console output; the log's lines are in it already.
+    boot.trace_sink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    boot.log_sink = std::function<void(const std::string&)>();
     boot.asset_dir = "/assets";
     boot.writable_dir = "/writable";
     std::string error;

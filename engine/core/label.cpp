@@ -1,5 +1,7 @@
 #include "engine/label.h"
 
+#include "context_parts.h"
+
 #include "engine/backend.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -60,8 +62,7 @@ void Label::render() {
     }
     Image image;
     if (!raster->render(asset_path(font_), font_size_, text_, image) || image.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(asset_path(font_)).second)
+        if (parts().missing_fonts.insert(asset_path(font_)).second)
             log("missing font: %s", font_.c_str());
         set_content_size({});
         return;

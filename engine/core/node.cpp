@@ -10,10 +10,6 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t g_arrivals = 0;
-}
-
 Node::Node() = default;
 
 Node::~Node() {
@@ -44,7 +40,7 @@ void Node::attach(std::unique_ptr<Node> child, int z_order) {
     Node* raw = child.get();
     raw->parent_ = this;
     raw->z_order_ = z_order;
-    raw->arrival_ = ++g_arrivals;
+    raw->arrival_ = ++arrivals_;
     owned_.push_back(std::move(child));
     children_.push_back(raw);
     order_dirty_ = true;

@@ -42,8 +42,6 @@ Harness::Harness(HarnessOptions options) {
     auto audio = std::make_unique<engine::NullAudio>();
     audio_ = audio.get();
     backends_.audio = std::move(audio);
-    engine::set_log_sink({});
-    engine::set_trace_sink([this](const std::string& line) { trace_.push_back(line); });
     if (options.start_app) {
         BootOptions boot;
         boot.asset_dir = VELMORA_ASSET_DIR;
@@ -55,6 +53,8 @@ Harness::Harness(HarnessOptions options) {
 
 void Harness::boot(BootOptions boot) {
     boot.seed = seed_;
+    boot.log_sink = std::function<void(const std::string&)>(); // silent
+    boot.trace_sink = [this](const std::string& line) { trace_.push_back(line); };
     boot.before_launch = [this] { backends_.attach(); };
     boot_game(boot);
     backends_.follow_drawable();

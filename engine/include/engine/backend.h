@@ -182,6 +182,8 @@ struct EngineDef {
     // The folders the engine context starts with (the host's; see files.h).
     std::string asset_dir = "assets";
     std::string writable_dir = ".";
+    // The seed of the context's random streams (the host's --seed, a test's).
+    std::uint64_t seed = 1;
     // The window's size once the zeros are filled in from the design size.
     int window_width() const { return width > 0 ? width : int(design.width); }
     int window_height() const { return height > 0 ? height : int(design.height); }

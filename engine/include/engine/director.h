@@ -167,7 +167,8 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    // The one application object (null before it is created).
+    // The current engine context's application (null with no context, or before the start-up
+    // hands it over: Engine::set_application).
     static Application* instance();
 
     // Once the surface exists: sets up the view and runs the first scene; true on success.

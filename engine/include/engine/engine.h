@@ -8,20 +8,24 @@
 // message.
 //
 // Made in this order, destroyed in the reverse:
-//   1. the folders (asset and writable, from the definition) and the trace clock (at 0);
+//   1. its own state: the folders (asset and writable, from the definition), the log and trace
+//      (standard error and none, the clock at 0), both random streams (from the definition's
+//      seed), the particle files read and the live particle count, the application;
 //   2. the picture writer: its thread starts with the first picture;
 //   3. the audio engine: the null audio until the host attaches a backend;
 //   4. the director: the scenes, the frame's input, timers and actions, the texture cache.
 // So a scene's nodes are destroyed while every service they unregister from still exists, the
 // writer writes out what is still queued after the last frame, and the folders, the log sink
 // (standard error) and the trace sink (none) are back to their defaults once it is gone:
-// nothing outlives what it writes to.
+// nothing outlives what it writes to. Two contexts made one after the other share nothing.
 #pragma once
 
 #include "engine/audio.h"
 #include "engine/backend.h"
 #include "engine/director.h"
 #include "engine/picture_writer.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -39,12 +43,22 @@ public:
     AudioEngine& audio() { return audio_; }
     PictureWriter& picture_writer() { return writer_; }
 
+    // The application the platform's moments go to (null until the start-up hands it over).
+    // The context does not own it: on a device it is made before the context.
+    void set_application(Application* app);
+    Application* application() const;
+
+    // The context's own state (engine/core/context_parts.h).
+    struct Parts;
+    Parts& parts() { return *parts_; }
+
 private:
-    // Made first: the folders and the clock, before any service can read them.
-    struct Folders {
-        explicit Folders(const EngineDef& def);
-        ~Folders();
-    } folders_;
+    // Made first and destroyed last, before any service can read it and after the last one
+    // has written to the log; its end ends the context's being current.
+    struct PartsEnd {
+        void operator()(Parts* parts) const;
+    };
+    std::unique_ptr<Parts, PartsEnd> parts_;
     PictureWriter writer_;
     AudioEngine audio_;
     Director director_;
