@@ -5,6 +5,7 @@
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -73,7 +74,7 @@ template <class Screen> void add_touch_listener(Screen& screen) {
     l.on_began = [&screen](engine::Touch& t) { return screen.touch_began(t); };
     l.on_moved = [&screen](engine::Touch& t) { screen.touch_moved(t); };
     l.on_ended = [&screen](engine::Touch& t) { screen.touch_ended(t); };
-    engine::Director::instance().event_dispatcher().add_touch_listener(&screen, std::move(l));
+    engine::current_engine().event_dispatcher().add_touch_listener(&screen, std::move(l));
 }
 
 // Registers the screen's single-touch listener, then switches keypad and keyboard handling on.

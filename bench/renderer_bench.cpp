@@ -87,7 +87,8 @@ void BM_DirectorFrame(benchmark::State& state) {
     c.backends.attach();
     std::vector<std::shared_ptr<engine::Texture>> textures;
     for (int t = 0; t < kTextures; ++t)
-        textures.push_back(d.texture_cache().from_image("t" + std::to_string(t), solid_image(t)));
+        textures.push_back(engine::current_engine().texture_cache().from_image(
+            "t" + std::to_string(t), solid_image(t)));
     auto scene = engine::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
         // Sprites of one texture next to each other, as a screen's items are.

@@ -5,6 +5,7 @@
 #include "app/skeleton.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/random.h"
@@ -179,7 +180,7 @@ MonkeyResult Monkey::run() {
     engine::seed_random(options_.seed);
     result_.trace_hash = 0xCBF29CE484222325ull;
     start_time_ = director().game_time();
-    dispatch_off_ = !director().event_dispatcher().is_enabled();
+    dispatch_off_ = !engine::current_engine().event_dispatcher().is_enabled();
     off_since_ = start_time_;
     engine::set_trace_sink([this](const std::string& line) { on_trace(line); });
 
@@ -403,7 +404,7 @@ void Monkey::check_dispatch() {
     const double now = director().game_time();
     std::lock_guard<std::mutex> lock(trace_mutex_);
     check_input_after_screen_change(now);
-    if (director().event_dispatcher().is_enabled()) {
+    if (engine::current_engine().event_dispatcher().is_enabled()) {
         dispatch_off_ = false;
         return;
     }
@@ -505,7 +506,7 @@ void Monkey::on_trace(const std::string& line) {
         } else if (body.substr(0, 6) == "scene ") {
             changed_to_ = std::string(body.substr(6));
             changed_at_ = director().game_time();
-            input_back_ = director().event_dispatcher().is_enabled();
+            input_back_ = engine::current_engine().event_dispatcher().is_enabled();
         }
         for (std::string_view fault : kAssetFaults)
             if (body.substr(0, fault.size()) == fault && trace_breach_.empty())

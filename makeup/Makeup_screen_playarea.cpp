@@ -38,7 +38,7 @@ bool Makeup_screen_playarea::init() {
     engine::KeyListener keys;
     keys.on_pressed = [](engine::KeyCode) {};
     keys.on_released = [](engine::KeyCode) {};
-    engine::Director::instance().event_dispatcher().add_key_listener(this, std::move(keys));
+    engine::current_engine().event_dispatcher().add_key_listener(this, std::move(keys));
 
     const velmora::Button video = velmora::add_video_ads_button(
         *this, velmora::handler(this, &Makeup_screen_playarea::VideoADS_clicked), kVideoMenuAt, l);

@@ -36,6 +36,9 @@ struct Engine::Parts {
     RandomStream particle_random;
     ParticleFiles particle_files;
     std::set<std::string> missing_fonts; // reported once each
+    // Folder and name of each picture whose stale temporaries were removed (the writer's thread).
+    std::mutex swept_mutex;
+    std::set<std::string> swept_temporaries;
     Application* application = nullptr;
 };
 

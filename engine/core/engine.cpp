@@ -1,7 +1,10 @@
 #include "engine/engine.h"
 
+#include "action_manager.h"
 #include "context_parts.h"
 #include "engine/log.h"
+#include "engine/null_backends.h"
+#include "scheduler.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -57,7 +60,10 @@ Engine::Parts* first_parts(const EngineDef& def) {
 }
 } // namespace
 
-Engine::Engine(const EngineDef& def) : parts_(first_parts(def)) {
+Engine::Engine(const EngineDef& def)
+    : parts_(first_parts(def)), null_renderer_(std::make_unique<NullRenderer>()),
+      textures_(*null_renderer_), scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()), director_(*this) {
     g_current.store(this, std::memory_order_release);
     director_.define(def);
 }
@@ -69,6 +75,22 @@ Engine::~Engine() {
     director_.reset();
     audio_.set_backend(nullptr);
     parts_->application = nullptr;
+}
+
+void Engine::reset_services() {
+    scheduler_ = std::make_unique<Scheduler>();
+    actions_ = std::make_unique<ActionManager>();
+    dispatcher_ = EventDispatcher();
+    textures_.clear();
+    // The null renderer stays: textures still held outside the tree name it as their owner.
+    renderer_ = nullptr;
+    textures_.set_renderer(*null_renderer_);
+    text_ = nullptr;
+}
+
+void Engine::set_renderer(Renderer* r) {
+    renderer_ = r;
+    textures_.set_renderer(renderer());
 }
 
 void Engine::set_application(Application* app) {

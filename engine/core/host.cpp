@@ -1,16 +1,17 @@
 #include "engine/host.h"
 
 #include "engine/director.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 
 namespace engine {
 
 void Backends::attach() const {
-    Director& director = Director::instance();
-    director.set_renderer(renderer.get());
-    director.set_text_rasterizer(text.get());
-    engine::audio().set_backend(audio.get());
+    Engine& engine = current_engine();
+    engine.set_renderer(renderer.get());
+    engine.set_text_rasterizer(text.get());
+    engine.audio().set_backend(audio.get());
     follow_drawable();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/label.h"
+#include "engine/engine.h"
 
 #include "context_parts.h"
 
@@ -50,7 +51,7 @@ void Label::set_string(const std::string& text) {
 
 void Label::render() {
     texture_.reset();
-    TextRasterizer* raster = Director::instance().text_rasterizer();
+    TextRasterizer* raster = current_engine().text_rasterizer();
     if (!raster) {
         set_content_size(
             {kGlyphWidth * font_size_ * float(count_code_points(text_)), kLineHeight * font_size_});
@@ -67,7 +68,7 @@ void Label::render() {
         set_content_size({});
         return;
     }
-    texture_ = Director::instance().texture_cache().from_image("label:" + text_, image);
+    texture_ = current_engine().texture_cache().from_image("label:" + text_, image);
     set_content_size({float(image.width), float(image.height)});
 }
 

@@ -1,4 +1,5 @@
 #include "engine/menu.h"
+#include "engine/engine.h"
 
 #include "engine/director.h"
 #include "scheduler.h"
@@ -84,12 +85,12 @@ Menu::Menu() {
     l.on_ended = [this](Touch& t) { on_touch_ended(t); };
     l.on_cancelled = [this](Touch& t) { on_touch_cancelled(t); };
     l.swallow = true;
-    listener_ = Director::instance().event_dispatcher().add_touch_listener(this, std::move(l));
+    listener_ = current_engine().event_dispatcher().add_touch_listener(this, std::move(l));
 }
 
 Menu::~Menu() {
     if (listener_)
-        Director::instance().event_dispatcher().remove_listener(listener_);
+        current_engine().event_dispatcher().remove_listener(listener_);
 }
 
 std::unique_ptr<Menu> Menu::create() {

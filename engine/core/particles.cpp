@@ -1,4 +1,5 @@
 #include "engine/particles.h"
+#include "engine/engine.h"
 
 #include "context_parts.h"
 
@@ -360,7 +361,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     system->file_ = std::move(name);
     // A burst (emission with an end) goes once its last particle has.
     system->auto_remove_ = config.duration >= 0;
-    TextureCache& cache = Director::instance().texture_cache();
+    TextureCache& cache = current_engine().texture_cache();
     const std::string& file = system->config_.texture_file;
     const std::shared_ptr<const Image>& embedded = system->config_.embedded_texture;
     const bool has_embedded = embedded && !embedded->empty();

@@ -1,4 +1,5 @@
 #include "engine/render_target.h"
+#include "engine/engine.h"
 
 #include "engine/director.h"
 #include "engine/files.h"
@@ -13,7 +14,7 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height) {
     auto target = std::make_unique<RenderTarget>();
     target->width_ = std::clamp(width, 1, kMaxImageSide);
     target->height_ = std::clamp(height, 1, kMaxImageSide);
-    Renderer& renderer = Director::instance().renderer();
+    Renderer& renderer = current_engine().renderer();
     target->renderer_ = &renderer;
     std::uint32_t texture_handle = 0;
     target->target_ = renderer.create_target(target->width_, target->height_, texture_handle);

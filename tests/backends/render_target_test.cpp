@@ -1,6 +1,7 @@
 // A render target captures a subtree as it stands, and its saved picture is what it drew.
 #include "tests/backends/gl_fixture.h"
 
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
@@ -55,7 +56,8 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     auto& d = engine::Director::instance();
     auto scene = Scene::create();
     engine::Node* girl = scene->add_child(engine::Node::create());
-    Sprite* face = girl->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    Sprite* face = girl->add_child(
+        Sprite::create(engine::current_engine().texture_cache().from_image("q", quadrants())));
     face->set_position(300, 700);
     face->set_scale(2);
     ColorLayer* camera = girl->add_child(ColorLayer::create({0, 255, 0, 255}, 200, 200));
@@ -143,9 +145,9 @@ std::vector<std::uint8_t> read_texture(std::uint32_t texture, int w, int h) {
 // The read-back waits for later frames instead of stalling the one that took the picture, and
 // the file holds exactly the pixels a direct read gives, even when the target is gone first.
 TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
-    auto& d = engine::Director::instance();
     auto scene = Scene::create();
-    Sprite* face = scene->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    Sprite* face = scene->add_child(
+        Sprite::create(engine::current_engine().texture_cache().from_image("q", quadrants())));
     face->set_position(300, 700);
     face->set_scale(3, 2);
     face->set_rotation(17);

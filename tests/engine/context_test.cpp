@@ -36,7 +36,7 @@ struct BusyLayer : engine::Layer {
         schedule_update();
         engine::TouchListener touch;
         touch.on_began = [](engine::Touch&) { return true; };
-        engine::Director::instance().event_dispatcher().add_touch_listener(this, touch);
+        engine::current_engine().event_dispatcher().add_touch_listener(this, touch);
         add_child(engine::Menu::create());
         return true;
     }

@@ -484,7 +484,7 @@ TEST_F(Dressup, ALockTakenAfterTheFinishDoesNotOutliveTheScreen) {
     h.frame();
     auto* photo = h.running<photo_view_playarea>();
     ASSERT_NE(photo, nullptr);
-    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
     const engine::Vec2 camera = velmora::test::drawn_middle(*photo->camera_button);
     h.tap(camera.x, camera.y);
     EXPECT_FALSE(h.find("sound camera_Click.wav", mark).empty());

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/globals.h"
 #include "app/skeleton.h"
+#include "engine/engine.h"
 #include "engine/sprite.h"
 #include "screens/HelloWorld.h"
 #include "tests/support/harness.h"
@@ -125,7 +126,7 @@ TEST(Startup, LockOfAScreenNeverOutlivesIt) {
     // A screen change (here the description screen) switches the dispatch back on at once.
     title->Desc_clicked(nullptr);
     h.frame();
-    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
     h.key_back();
     h.frame();
     EXPECT_NE(h.running<HelloWorld>(), nullptr);
