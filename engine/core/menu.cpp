@@ -58,14 +58,12 @@ void MenuItemImage::set_selected_image(const std::string& file) {
         selected_sprite_->set_texture(file);
 }
 
-const std::string& MenuItemImage::normal_file() const {
-    static const std::string none;
-    return normal_ ? normal_->file() : none;
+std::string MenuItemImage::normal_file() const {
+    return normal_ ? normal_->file() : std::string();
 }
 
-const std::string& MenuItemImage::selected_file() const {
-    static const std::string none;
-    return selected_sprite_ ? selected_sprite_->file() : none;
+std::string MenuItemImage::selected_file() const {
+    return selected_sprite_ ? selected_sprite_->file() : std::string();
 }
 
 void MenuItemImage::set_selected(bool s) {
