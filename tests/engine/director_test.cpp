@@ -308,8 +308,8 @@ TEST_F(DirectorTest, AFingerLiftedDuringALockIsDeliveredInTheFrameAfterTheUnlock
     frame();
     engine::current_engine().event_dispatcher().lock(scene);
     scene->schedule_once_keyed(
-        TimerKey{},
-        [this](float) { engine::current_engine().event_dispatcher().set_enabled(true); }, 0.5f);
+        TimerKey{}, [](float) { engine::current_engine().event_dispatcher().set_enabled(true); },
+        0.5f);
     send(PlatformEvent::Type::touch_ended, 140);
     frames(29);
     EXPECT_TRUE(seen.empty()) << "locked";
@@ -334,7 +334,7 @@ TEST_F(DirectorTest, ALockTakenByTheOldScreenEndsWithTheScreenChange) {
         engine::current_engine().event_dispatcher().lock(old_screen);
         old_screen->schedule_once_keyed(
             TimerKey{},
-            [this](float) { engine::current_engine().event_dispatcher().set_enabled(true); }, 0.8f);
+            [](float) { engine::current_engine().event_dispatcher().set_enabled(true); }, 0.8f);
         return true;
     };
     engine::current_engine().event_dispatcher().add_touch_listener(old_screen, std::move(l));
