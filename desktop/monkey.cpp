@@ -140,6 +140,7 @@ private:
     void check_dispatch();
     void check_input_after_screen_change(double now);
     void check_due_tool_shown();
+    void check_due_tool_pulses();
     void check_bursts();
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
@@ -174,6 +175,11 @@ private:
     int due_seen_ = 0;
     int strip_page_seen_ = 0;
     bool due_page_pending_ = false;
+    // A finger is on the glass (touches sent while in the background do not count: the game
+    // drops them), or was lifted while the dispatch was off: its end is held until a frame
+    // begins with the dispatch on.
+    bool finger_down_ = false;
+    bool release_held_ = false;
 };
 
 MonkeyResult Monkey::run() {
@@ -268,6 +274,7 @@ void Monkey::background_and_back() {
         down(p);
         frame();
     }
+    finger_down_ = false;
     script("foreground");
     driver_.foreground();
     check_invariants();
@@ -314,6 +321,7 @@ engine::Vec2 Monkey::point_in(const engine::Rect& r) {
 void Monkey::down(engine::Vec2 p) {
     script("down %.3f %.3f", p.x, p.y);
     driver_.down(p.x, p.y);
+    finger_down_ = true;
 }
 
 void Monkey::move(engine::Vec2 p) {
@@ -324,6 +332,8 @@ void Monkey::move(engine::Vec2 p) {
 void Monkey::up(engine::Vec2 p) {
     script("up %.3f %.3f", p.x, p.y);
     driver_.up(p.x, p.y);
+    finger_down_ = false;
+    release_held_ = release_held_ || !engine::current_engine().event_dispatcher().is_enabled();
 }
 
 void Monkey::script(const char* format, ...) {
@@ -339,7 +349,10 @@ void Monkey::script(const char* format, ...) {
 
 void Monkey::frame() {
     script("wait 0.0166667");
+    const bool input_on = engine::current_engine().event_dispatcher().is_enabled();
     driver_.frame();
+    if (input_on)
+        release_held_ = false;
     check_invariants();
 }
 
@@ -357,6 +370,7 @@ void Monkey::check_invariants() {
     check_counters();
     check_dispatch();
     check_due_tool_shown();
+    check_due_tool_pulses();
     check_bursts();
 }
 
@@ -460,6 +474,22 @@ void Monkey::check_due_tool_shown() {
     if (!spa->due_tool_on_shown_page())
         breach("tool " + std::to_string(spa->tool_needto_use) +
                " is due and its tray item lies off the page shown");
+}
+
+// Once the strip's slide has ended and no tool is in hand, the due tool's tray item pulses: the
+// child always sees what to take next. A finger still down, or lifted during a lock (its end
+// comes in the first frame that begins with the lock lifted), has not yet let its tool go.
+void Monkey::check_due_tool_pulses() {
+    const auto* spa = dynamic_cast<const spa_screen_playarea*>(director().running_screen());
+    if (!spa || finger_down_ || release_held_ ||
+        !engine::current_engine().event_dispatcher().is_enabled())
+        return;
+    if (spa->tool_needto_use > 17 || spa->tool_panel->number_of_running_actions() > 0 ||
+        spa->due_tool_taken())
+        return;
+    if (!spa->due_tool_pulsing())
+        breach("tool " + std::to_string(spa->tool_needto_use) +
+               " is due, not in hand, and its tray item does not pulse");
 }
 
 // A burst removes itself once it has played out: finished ones must not pile up on a screen.

@@ -52,7 +52,7 @@ void spa_screen_playarea::finel_change_var(float) {
 
 void spa_screen_playarea::cucumber_method(float) {
     tool_needto_use = 8;
-    tray_cucumber_1->set_position(2000, 2000);
+    tray_cucumber_1->set_position(kTrayItemTaken);
     tray_pulse(tray_cucumber_2);
     show_due_tool();
 }
@@ -63,7 +63,7 @@ void spa_screen_playarea::cucumber_method2(float) {
     for (engine::Sprite* s :
          {right_cucumber, cucumber_on_right_eye, left_cucumber, cucumber_on_left_eye})
         s->set_visible(false);
-    tray_cucumber_2->set_position(2000, 2000);
+    tray_cucumber_2->set_position(kTrayItemTaken);
     complition_particle();
     lock_for(0.8f);
     show_due_tool();

@@ -33,6 +33,9 @@ bool spa_screen_playarea::init() {
     apply_squash(*this, kSquash, background);
     register_touch_listener(*this);
     add_video_button();
+    // The first tool shows itself from the start; the per-tick step finishes tools at rest.
+    mark_due_tool();
+    schedule_update();
     return true;
 }
 

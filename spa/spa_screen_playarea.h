@@ -13,6 +13,7 @@
 namespace spa {
 struct SpaTool;
 enum class ReleaseLock;
+enum class DoneWhen;
 } // namespace spa
 
 class spa_screen_playarea : public velmora::ScreenBase<spa_screen_playarea, "spa_screen_playarea"> {
@@ -49,6 +50,14 @@ public:
     // True when the due tool's tray item, at its place in the strip, lies within the view's
     // width where the strip stands now (always true once every tool is done).
     bool due_tool_on_shown_page() const;
+    // True while the due tool is taken from the strip: in hand, or (a cucumber slice) resting
+    // on its eye until its timer. False once every tool is done.
+    bool due_tool_taken() const;
+    // True while the due tool's tray item runs its pulse (false once every tool is done).
+    bool due_tool_pulsing() const;
+
+    // Each tick: a due tool whose items come to rest after its release is finished then.
+    void update(float dt) override;
 
     engine::Sprite* background = nullptr;
     engine::ParticleSystem* done_particle = nullptr;
@@ -153,9 +162,15 @@ private:
     // The strip's two recurring actions; the slide of one page, or of several.
     void strip_slide();
     void slide_strip_by(int pages);
+    // Starts the pulse unless the item runs it already.
     void tray_pulse(engine::Sprite* tray_item);
-    // When the due tool lies on another page than the one shown, the strip slides there and
-    // the page buttons stand as a turn by hand to that page leaves them.
+    // Ends a tray item's pulse, at its tray scale.
+    void end_tray_pulse(const spa::SpaTool& tool);
+    // The due tool's tray item pulses while it waits in the strip; finished tools' items rest.
+    void mark_due_tool();
+    // The due tool shows itself: its tray item pulses, and when it lies on another page than
+    // the one shown, the strip slides there and the page buttons stand as a turn by hand to
+    // that page leaves them.
     void show_due_tool();
     void place_page_buttons(int page);
 
@@ -170,8 +185,15 @@ private:
     void pick_up_due_tool(engine::Vec2 p);
     void pick_up(const spa::SpaTool& tool);
 
-    // Touch ended: the due tool's release check, read from its row.
+    // Touch ended: the due tool's release check, read from its row, and the checks of the
+    // tools it makes due; then what follows every release.
+    void run_release_checks();
+    void after_release(int due_before);
     void release(const spa::SpaTool& tool);
+    // True while a scale or fade action still changes one of the items `done` tests.
+    bool items_changing(spa::DoneWhen done) const;
+    // The items of a tool released while they changed came to rest: its check runs now.
+    void finish_at_rest();
     bool release_done(const spa::SpaTool& tool) const;
     void take_release_lock(spa::ReleaseLock lock);
 
@@ -208,4 +230,10 @@ private:
     void stop_steam_growths();
     bool all_brow_hairs_gone() const;
     bool both_dark_circles_gone() const;
+
+    // The tool whose release found its items still changing (0: none); its check runs again
+    // once they rest, unless it is picked up first.
+    int waiting_for_rest_ = 0;
+    // The settings panel has been opened by the end of the treatment.
+    bool treatment_over_ = false;
 };

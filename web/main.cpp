@@ -5,6 +5,7 @@
 #include "app/boot.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/host.h"
 #include "engine/log.h"
@@ -17,6 +18,7 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +34,7 @@ namespace {
 struct WebHost {
     engine::Backends backends;
     std::unique_ptr<engine::RealTimeLoop> loop; // the real-time game (no script)
+    double game_seconds = 0;                    // the game's own time: the frames' steps added up
     bool first_frame_told = false;
     bool measure = false; // the page asked for whole frame times (?measure)
     // Script mode: the commands and the next one to run.
@@ -73,6 +76,31 @@ EM_JS(void, page_frame_time, (double ms), {
 });
 // clang-format on
 
+// --- A lost WebGL context ----------------------------------------------------------------
+// Browsers drop a page's context when a tab sleeps, the GPU resets or memory runs short. The
+// loss is accepted (so the browser may give the context back) and the game stands still with
+// its state; when the context is back the renderer makes its objects again and the texture
+// cache uploads every picture still shown, decoded again from the packages in memory.
+EM_BOOL on_context_lost(int, const void*, void*) {
+    emscripten_pause_main_loop();
+    page_event("context-lost", "");
+    return EM_TRUE; // preventDefault: the context may be restored
+}
+
+EM_BOOL on_context_restored(int, const void*, void*) {
+    const bool ok = host.backends.renderer->restore_device();
+    engine::current_engine().texture_cache().restore();
+    page_event(ok ? "context-restored" : "context-unusable", "");
+    emscripten_resume_main_loop();
+    return EM_TRUE;
+}
+
+void watch_context() {
+    engine::current_engine().texture_cache().set_restorable(true);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, on_context_lost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, on_context_restored);
+}
+
 bool open_backends(std::string& error) {
     engine::Backends& b = host.backends;
     b.platform = engine::make_web_platform();
@@ -88,6 +116,7 @@ bool open_backends(std::string& error) {
     b.audio = engine::make_web_audio();
     b.text = engine::make_stb_text();
     b.attach();
+    watch_context();
     return true;
 }
 
@@ -101,6 +130,7 @@ void tell_first_frame() {
 // One browser frame of the real-time game (the host core's), timed for the page.
 void real_time_frame() {
     host.loop->frame();
+    host.game_seconds += host.loop->last_step();
     if (host.measure) {
         // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
         // desktop: the time is then the frame's whole cost, not only its issuing.
@@ -158,6 +188,11 @@ EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
     engine::Director::instance().queue_input(e);
     e.type = engine::PlatformEvent::Type::key_released;
     engine::Director::instance().queue_input(e);
+}
+
+// The game's own time, in seconds, for tests that wait on the game rather than the clock.
+EMSCRIPTEN_KEEPALIVE double velmora_game_seconds() {
+    return host.game_seconds;
 }
 
 } // extern "C"

@@ -76,9 +76,9 @@ bool RealTimeLoop::frame() {
         route_event(e);
     backends_.follow_drawable();
     const double now = backends_.platform->seconds();
-    const float dt = float(std::clamp(now - last_, 0.0, kMaxFrameSeconds));
+    step_ = float(std::clamp(now - last_, 0.0, kMaxFrameSeconds));
     last_ = now;
-    Director::instance().main_loop(dt);
+    Director::instance().main_loop(step_);
     return true;
 }
 

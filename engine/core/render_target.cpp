@@ -86,10 +86,21 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     const std::size_t expected = std::size_t(w) * std::size_t(h) * 4;
     // The pixels come two frames later, so the frame that takes the picture does not wait
     // for the GPU; the target itself may be gone by then.
-    auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
+    std::weak_ptr<Texture> shown = texture_;
+    auto hand_over = [path, file_name, w, h, expected, with_alpha, shown](Image image) {
         if (image.width != w || image.height != h || image.rgba.size() != expected) {
             log("could not save %s: the picture could not be read", file_name.c_str());
             return;
+        }
+        // A picture still shown is kept for a lost device's return (when the cache keeps
+        // copies): in the texture's own row order, bottom row first.
+        if (auto texture = shown.lock()) {
+            TextureCache& cache = current_engine().texture_cache();
+            if (cache.restorable()) {
+                Image rows = image;
+                flip_rows(rows);
+                cache.keep_for_restore(texture, std::move(rows));
+            }
         }
         PictureWriter::instance().submit(path, std::move(image), with_alpha);
     };

@@ -7,6 +7,7 @@
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
 #include "spa/tools.h"
+#include "tests/game/spa_screen_test.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +29,11 @@ constexpr Vec2 kNeutral{384, 450};
 // Where a held tool touches none of the face's targets.
 constexpr Vec2 kRest{700, 120};
 
-inline Vec2 centre(const engine::Node* n) {
-    engine::Rect b = n->bounding_box();
-    return {b.mid_x(), b.mid_y()};
-}
-
 // Where a node's middle is drawn: every transform applied, the squash included.
 using velmora::test::drawn_middle;
 
-class SpaFixture : public ::testing::Test {
+class SpaFixture : public SpaScreenTest {
 protected:
-    void SetUp() override {
-        h.run_scene(Screen::createScene());
-        s = h.running<Screen>();
-        ASSERT_NE(s, nullptr);
-    }
-    void TearDown() override { EXPECT_FALSE(h.saw_missing_asset()); }
-
     // Touch down on a tray item where it is drawn (the pick-up inverts the strip's transform).
     void pick(SpriteRef tray_item) {
         Vec2 p = drawn_middle(*(s->*tray_item));
@@ -107,9 +96,6 @@ protected:
     int count(const std::string& needle, std::size_t from) const {
         return int(h.find(needle, from).size());
     }
-
-    velmora::test::Harness h;
-    Screen* s = nullptr;
 };
 
 namespace {
@@ -742,9 +728,11 @@ TEST_F(SpaEdges, TrayItemPickedMidPulseKeepsItsTrayScale) {
         pick(c.tray);
         ASSERT_EQ(s->tool_using, c.due);
         lift();
+        // Still due, it pulses again, from its tray scale (one frame of the pulse run).
+        EXPECT_NEAR(tray->scale_x(), c.tray_scale, 0.005f);
+        EXPECT_NEAR(tray->scale_y(), c.tray_scale, 0.005f);
+        EXPECT_TRUE(s->due_tool_pulsing());
         h.advance(1.0);
-        EXPECT_FLOAT_EQ(tray->scale_x(), c.tray_scale);
-        EXPECT_FLOAT_EQ(tray->scale_y(), c.tray_scale);
     }
 }
 

@@ -126,6 +126,13 @@ public:
         done(std::move(image));
         return true;
     }
+    // After the device was lost and came back (a browser drops a WebGL context when a tab
+    // sleeps or the GPU resets), with the new context current: every object of the old one is
+    // gone. Makes the renderer's own objects again and, under every live handle (textures and
+    // targets), a transparent texture of the same size, so the handles stay valid; their
+    // pixels are uploaded again by whoever made them (TextureCache::restore). Reads in flight
+    // end with an empty image. False when the new context cannot be used.
+    virtual bool restore_device() { return true; }
     // Draws the statistics overlay into the window (after the frame).
     virtual void draw_stats(const FrameStats& stats) {}
     // Counters of the last render into the window.

@@ -58,11 +58,14 @@ public:
     bool frame();
     // When the last frame began, in the platform's seconds.
     double frame_start() const { return last_; }
+    // The last frame's step of game time, in seconds (0 before the first).
+    float last_step() const { return step_; }
 
 private:
     const Backends& backends_;
     std::vector<PlatformEvent> events_;
     double last_ = 0;
+    float step_ = 0;
 };
 
 } // namespace engine
