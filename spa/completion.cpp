@@ -15,10 +15,6 @@ void spa_screen_playarea::settouchenable_true(float) {
     set_dispatch(true);
 }
 
-void spa_screen_playarea::set_touch_enable(float) {
-    set_dispatch(true);
-}
-
 // A pending unlock keeps its first delay.
 void spa_screen_playarea::lock_for(float seconds) {
     lock_dispatch(*this);
@@ -78,11 +74,4 @@ void spa_screen_playarea::VideoADS_clicked(engine::Node*) {
     AdmobHelper::showVideo();
     lock_dispatch(*this);
     schedule_once(&spa_screen_playarea::set_touch_enable, 0.8f);
-}
-
-void spa_screen_playarea::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    log_back_key();
-    go_to_chooser();
 }

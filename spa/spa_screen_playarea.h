@@ -2,6 +2,7 @@
 // sliding strip of tray items at the bottom of the screen.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
@@ -15,7 +16,7 @@ enum class ReleaseLock;
 enum class DoneWhen;
 } // namespace spa
 
-class spa_screen_playarea : public engine::Layer {
+class spa_screen_playarea : public velmora::ScreenBase<spa_screen_playarea, "spa_screen_playarea"> {
 public:
     spa_screen_playarea();
     ~spa_screen_playarea() override;
@@ -24,8 +25,6 @@ public:
     bool init() override;
     // Page buttons first, then the pick-up of the due tool; always claims the touch.
     bool touch_began(engine::Touch& touch);
-    // The back key leaves for the activity chooser.
-    void on_key_released(engine::KeyCode key) override;
 
     // The due tool's effect while it is in hand.
     void touch_moved(engine::Touch& touch);
@@ -33,16 +32,10 @@ public:
     // one run), then the three log lines.
     void touch_ended(engine::Touch& touch);
 
-    static std::unique_ptr<spa_screen_playarea> create();
-    static std::unique_ptr<engine::Scene> createScene();
-    const char* kind() const override { return "spa_screen_playarea"; }
-
     // Builds the strip with the seventeen tray items and the plate; the argument is unused.
     void TOOL_PANEL(float dt);
     // Ends the spa's own input lock.
     void settouchenable_true(float dt);
-    // Ends the input lock of the video button.
-    void set_touch_enable(float dt);
     // The praise burst of a finished tool.
     void complition_particle();
     // Finishes the face lotion, 5.0 s after its pick-up.
@@ -66,9 +59,6 @@ public:
     // Each tick: a due tool whose items come to rest after its release is finished then.
     void update(float dt) override;
 
-    engine::Size win_size;
-    float scale_x = 0.0f;
-    float scale_y = 0.0f;
     engine::Sprite* background = nullptr;
     engine::ParticleSystem* done_particle = nullptr;
     engine::Sprite* character_sprite = nullptr;

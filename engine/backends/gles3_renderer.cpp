@@ -6,11 +6,7 @@
 
 #include <GLES3/gl3.h>
 #ifdef __EMSCRIPTEN__
-#include "web_platform.h"
-
-#include <webgl/webgl2.h>
-#else
-#include <SDL2/SDL.h>
+#include <webgl/webgl2.h> // WebGL 2's own entry points (its fences)
 #endif
 
 #include <chrono>
@@ -21,15 +17,6 @@
 
 namespace engine {
 namespace {
-
-// Whether a GL context is current: the window's (SDL) or the page canvas's (WebGL 2).
-bool context_current() {
-#ifdef __EMSCRIPTEN__
-    return web_context_current();
-#else
-    return SDL_GL_GetCurrentContext() != nullptr;
-#endif
-}
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
@@ -115,6 +102,7 @@ constexpr std::uint32_t kFontHandle = 0xffffffffu;
 
 class Gles3Renderer final : public Renderer {
 public:
+    explicit Gles3Renderer(const Platform& platform) : platform_(platform) {}
     ~Gles3Renderer() override;
     bool init();
 
@@ -198,11 +186,12 @@ private:
     std::vector<Vertex> overlay_;
     std::chrono::steady_clock::time_point last_window_frame_{};
     double frame_ms_ = 0.0;
-    Size window_; // the window's drawable in pixels, from the last window pass
+    Size window_;              // the window's drawable in pixels, from the last window pass
+    const Platform& platform_; // whose context this draws on
 };
 
 bool Gles3Renderer::init() {
-    if (!context_current() && !glGetString(GL_VERSION))
+    if (!platform_.context_current() && !glGetString(GL_VERSION))
         return false;
     if (!create_objects())
         return false;
@@ -365,7 +354,7 @@ void Gles3Renderer::end_warm_up() {
 
 Gles3Renderer::~Gles3Renderer() {
     // Without a context its objects are gone already.
-    if (!context_current())
+    if (!platform_.context_current())
         return;
     finish_reads(true);
     end_warm_up();
@@ -782,8 +771,8 @@ void Gles3Renderer::finish_reads(bool wait) {
 
 } // namespace
 
-std::unique_ptr<Renderer> make_gles3_renderer() {
-    auto renderer = std::make_unique<Gles3Renderer>();
+std::unique_ptr<Renderer> make_gles3_renderer(const Platform& platform) {
+    auto renderer = std::make_unique<Gles3Renderer>(platform);
     if (!renderer->init())
         return nullptr;
     return renderer;

@@ -1,4 +1,7 @@
 #include "engine/particles.h"
+#include "engine/engine.h"
+
+#include "context_parts.h"
 
 #include "engine/director.h"
 #include "engine/files.h"
@@ -271,21 +274,16 @@ std::optional<ParticleConfig> parse_particle_config(const PlistValue& root, std:
 
 namespace {
 
+// The current engine context's particle files and count.
+ParticleFiles& files() {
+    return parts().particle_files;
+}
+
 // Bursts are made again on every tap: a broken file is reported the first time only. Keyed
 // by the full path, so another asset folder is reported afresh.
 bool first_report(const std::string& path) {
-    static std::set<std::string> reported;
-    return reported.insert(path).second;
+    return files().reported.insert(path).second;
 }
-
-// What identifies one version of a file: a file written again is read again.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t changed_ns = 0, modified_ns = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 
 std::optional<FileStamp> stamp_of(const std::string& path) {
     struct stat st {};
@@ -295,29 +293,13 @@ std::optional<FileStamp> stamp_of(const std::string& path) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_ctim), ns(st.st_mtim)};
 }
 
-// Each particle file read and parsed once (while it stays the same), like a texture: a burst
-// on every tap must not parse its file again. A bad file is remembered with its reason.
-struct ParsedFile {
-    FileStamp stamp;
-    std::shared_ptr<const ParticleConfig> config; // null: the file is bad
-    std::string why;
-};
-
-std::map<std::string, ParsedFile>& parsed_files() {
-    static std::map<std::string, ParsedFile> files;
-    return files;
-}
-
-std::size_t g_files_parsed = 0;
-// Live particles of every system, for the cap on all of them together.
-std::size_t g_live_particles = 0;
-
+// Each particle file is read and parsed once while it stays the same.
 const ParsedFile& parse_file(const std::string& path, const FileStamp& stamp) {
-    ParsedFile& entry = parsed_files()[path];
+    ParsedFile& entry = files().parsed[path];
     if (entry.stamp == stamp && (entry.config || !entry.why.empty()))
         return entry;
     entry = ParsedFile{stamp, nullptr, {}};
-    ++g_files_parsed;
+    ++files().files_parsed;
     std::vector<std::uint8_t> bytes;
     ReadError error = ReadError::none;
     if (!read_asset_file(path, bytes, kPlistMaxBytes, &error)) {
@@ -341,15 +323,15 @@ const ParsedFile& parse_file(const std::string& path, const FileStamp& stamp) {
 } // namespace
 
 std::size_t ParticleSystem::files_parsed() {
-    return g_files_parsed;
+    return files().files_parsed;
 }
 
 void ParticleSystem::clear_file_cache() {
-    parsed_files().clear();
+    files().parsed.clear();
 }
 
 std::size_t ParticleSystem::live_particles() {
-    return g_live_particles;
+    return files().live_particles;
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_file) {
@@ -379,7 +361,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     system->file_ = std::move(name);
     // A burst (emission with an end) goes once its last particle has.
     system->auto_remove_ = config.duration >= 0;
-    TextureCache& cache = Director::instance().texture_cache();
+    TextureCache& cache = current_engine().texture_cache();
     const std::string& file = system->config_.texture_file;
     const std::shared_ptr<const Image>& embedded = system->config_.embedded_texture;
     const bool has_embedded = embedded && !embedded->empty();
@@ -395,7 +377,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
 }
 
 ParticleSystem::~ParticleSystem() {
-    g_live_particles -= particles_.size();
+    files().live_particles -= particles_.size();
 }
 
 void ParticleSystem::on_enter() {
@@ -412,7 +394,7 @@ void ParticleSystem::reset_system() {
     active_ = true;
     elapsed_ = 0;
     emit_counter_ = 0;
-    g_live_particles -= particles_.size();
+    files().live_particles -= particles_.size();
     particles_.clear();
 }
 
@@ -476,7 +458,7 @@ void ParticleSystem::emit_one() {
         p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
     particles_.push_back(p);
-    ++g_live_particles;
+    ++files().live_particles;
 }
 
 void ParticleSystem::update(float dt) {
@@ -495,7 +477,7 @@ void ParticleSystem::update(float dt) {
             std::max(life / float(config_.max_particles), 1.0f / kMaxEmittedPerSecond);
         const auto capacity = std::size_t(config_.max_particles);
         auto room = [&] {
-            return particles_.size() < capacity && g_live_particles < kMaxLiveParticles;
+            return particles_.size() < capacity && files().live_particles < kMaxLiveParticles;
         };
         if (room())
             emit_counter_ += dt;
@@ -518,7 +500,7 @@ void ParticleSystem::update(float dt) {
         if (p.life <= 0) {
             p = particles_.back();
             particles_.pop_back();
-            --g_live_particles;
+            --files().live_particles;
             continue;
         }
         if (gravity_mode) {

@@ -1,5 +1,7 @@
 #include "engine/picture_writer.h"
 
+#include "context_parts.h"
+
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -25,14 +27,14 @@ namespace engine {
 
 namespace {
 
-// A process killed while writing leaves its "<name>.tmp-<pid>" behind. The first write of a
-// name in a folder removes those of processes that are gone (a live writer's are its own).
+// A process killed while writing leaves its "<name>.tmp-<pid>" behind. The engine context's
+// first write of a name in a folder removes those of processes that are gone (a live writer's
+// are its own); with no context, every write does.
 void remove_stale_temporaries(const std::string& folder, const std::string& name) {
-    static std::mutex mutex;
-    static std::set<std::string> swept;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!swept.insert(folder + name).second)
+    if (Engine* engine = Engine::current()) {
+        Engine::Parts& parts = engine->parts();
+        std::lock_guard<std::mutex> lock(parts.swept_mutex);
+        if (!parts.swept_temporaries.insert(folder + name).second)
             return;
     }
     DIR* dir = ::opendir(folder.c_str());

@@ -1,4 +1,5 @@
 #include "engine/render_target.h"
+#include "engine/engine.h"
 
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -14,7 +15,7 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height) {
     auto target = std::make_unique<RenderTarget>();
     target->width_ = std::clamp(width, 1, kMaxImageSide);
     target->height_ = std::clamp(height, 1, kMaxImageSide);
-    Renderer& renderer = Director::instance().renderer();
+    Renderer& renderer = current_engine().renderer();
     target->renderer_ = &renderer;
     std::uint32_t texture_handle = 0;
     target->target_ = renderer.create_target(target->width_, target->height_, texture_handle);
@@ -104,7 +105,7 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
         // A picture still shown is kept for a lost device's return (when the cache keeps
         // copies): in the texture's own row order, bottom row first.
         if (auto texture = shown.lock()) {
-            TextureCache& cache = Director::instance().texture_cache();
+            TextureCache& cache = current_engine().texture_cache();
             if (cache.restorable()) {
                 Image rows = image;
                 flip_rows(rows);

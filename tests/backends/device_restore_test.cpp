@@ -4,6 +4,7 @@
 #include "tests/engine/fixtures/temp_folder.h"
 #include "tests/support/temp_folder.h"
 
+#include "engine/engine.h"
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
 #include "engine/sprite.h"
@@ -28,7 +29,7 @@ protected:
         write_png("page.png", page);
         write_text(assets_.file("atlas.txt"), "page.png\tpage.png\t0\t0\t64\t48\n"
                                               "framed.png\tpage.png\t8\t4\t40\t30\n");
-        engine::Director::instance().texture_cache().set_restorable(true);
+        engine::current_engine().texture_cache().set_restorable(true);
     }
     void write_png(const std::string& name, const engine::Image& image) {
         const auto png = png_of(image);
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(DeviceRestoreTest, EveryKindOfPictureDrawsAgainAfterTheDeviceComesBack) {
     auto& d = engine::Director::instance();
-    auto& cache = d.texture_cache();
+    auto& cache = engine::current_engine().texture_cache();
     auto scene = Scene::create();
     struct Shown {
         std::shared_ptr<engine::Texture> texture;

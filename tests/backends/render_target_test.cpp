@@ -1,6 +1,7 @@
 // A render target captures a subtree as it stands, and its saved picture is what it drew.
 #include "tests/backends/gl_fixture.h"
 
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
@@ -55,7 +56,8 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     auto& d = engine::Director::instance();
     auto scene = Scene::create();
     engine::Node* girl = scene->add_child(engine::Node::create());
-    Sprite* face = girl->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    Sprite* face = girl->add_child(
+        Sprite::create(engine::current_engine().texture_cache().from_image("q", quadrants())));
     face->set_position(300, 700);
     face->set_scale(2);
     ColorLayer* camera = girl->add_child(ColorLayer::create({0, 255, 0, 255}, 200, 200));
@@ -126,9 +128,9 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
 // The read-back waits for later frames instead of stalling the one that took the picture, and
 // the file holds exactly the pixels a direct read gives, even when the target is gone first.
 TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
-    auto& d = engine::Director::instance();
     auto scene = Scene::create();
-    Sprite* face = scene->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    Sprite* face = scene->add_child(
+        Sprite::create(engine::current_engine().texture_cache().from_image("q", quadrants())));
     face->set_position(300, 700);
     face->set_scale(3, 2);
     face->set_rotation(17);
@@ -146,7 +148,8 @@ TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
         target->visit(*running);
         target->end();
         engine::Image direct_image;
-        ASSERT_TRUE(d.renderer().read_pixels(target->target_handle(), direct_image));
+        ASSERT_TRUE(
+            engine::current_engine().renderer().read_pixels(target->target_handle(), direct_image));
         const std::vector<std::uint8_t>& direct = direct_image.rgba;
         ASSERT_TRUE(target->save_to_file("Image_Save.png"));
         target.reset();

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
 #include "spa/tools.h"
@@ -26,7 +27,7 @@ using spa_test::centre;
 class SpaAlone : public spa_test::SpaScreenTest {
 protected:
     engine::Sprite* tray(int k) const { return s->*spa::tool(k).tray_item; }
-    bool input_on() const { return engine::Director::instance().event_dispatcher().is_enabled(); }
+    bool input_on() const { return engine::current_engine().event_dispatcher().is_enabled(); }
     bool strip_still() const { return s->tool_panel->number_of_running_actions() == 0; }
 
     // What a child waits for before the next touch: the strip still, input on, and tool k

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "engine/action.h"
+#include "engine/engine.h"
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
 #include "spa/tools.h"
@@ -623,7 +624,7 @@ TEST_F(SpaEdges, ReleaseThatMakesAToolOfAnotherPageDueSlidesTheStripThere) {
                  hair->set_scale(0.0f);
          }},
     };
-    auto& dispatch = engine::Director::instance().event_dispatcher();
+    auto& dispatch = engine::current_engine().event_dispatcher();
     for (const Case& c : cases) {
         SCOPED_TRACE("tool " + std::to_string(c.due));
         due_on_page(c.due, c.page);
@@ -854,9 +855,9 @@ TEST_F(SpaEdges, VideoButtonBroughtOnScreenLocksInputForPointEightSeconds) {
     EXPECT_TRUE(s->is_scheduled(&Screen::set_touch_enable));
     EXPECT_FALSE(s->is_scheduled(&Screen::settouchenable_true));
     h.advance(0.75);
-    EXPECT_FALSE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_FALSE(engine::current_engine().event_dispatcher().is_enabled());
     h.advance(0.1);
-    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
 }
 
 TEST_F(SpaEdges, BackKeyLeavesForTheChooser) {

@@ -192,6 +192,8 @@ struct EngineDef {
     // The folders the engine context starts with (the host's; see files.h).
     std::string asset_dir = "assets";
     std::string writable_dir = ".";
+    // The seed of the context's random streams (the host's --seed, a test's).
+    std::uint64_t seed = 1;
     // The window's size once the zeros are filled in from the design size.
     int window_width() const { return width > 0 ? width : int(design.width); }
     int window_height() const { return height > 0 ? height : int(design.height); }
@@ -213,6 +215,9 @@ public:
     virtual Size drawable_size() const = 0;
     // Monotonic seconds.
     virtual double seconds() const = 0;
+    // Whether this platform's GL context is current on the calling thread (false with none):
+    // the renderer asks before it touches GL.
+    virtual bool context_current() const { return false; }
 };
 
 } // namespace engine
