@@ -168,8 +168,8 @@ void Director::main_loop(float dt) {
     time_ += double(dt);
     ++frames_;
     set_trace_time(time_);
-    actions_->tick(dt);
-    scheduler_->tick(dt);
+    actions_->tick(double(dt));
+    scheduler_->tick(double(dt));
     draw();
     // Freed here, outside every handler that may still be using them.
     while (!retired_.empty()) {
