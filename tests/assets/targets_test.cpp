@@ -74,8 +74,8 @@ struct Enlarged {
 TEST(TouchTargets, AnImageMadeTooBigIsNamedWithWhatItMeets) {
     // clang-format off
     const Enlarged rows[] = {
-        // dress-up hair page 2: slots 90 apart, thumbnails 102 high at 0.6
-        {"Hair 7_Penal.png", 170, 170, {"dress-up", "\"Hair 7_Penal.png\" at (715, 630)",
+        // dress-up hair page 2: slots 90 apart, a thumbnail 120 high at 0.6
+        {"Hair 7_Penal.png", 200, 200, {"dress-up", "\"Hair 7_Penal.png\" at (715, 630)",
                                         "\"Hair 8_Penal.png\" at (715, 540)", "overlap"}},
         // makeup page-back button over the first slot
         {"dress_up_back_button.png", 80, 80,
@@ -89,8 +89,8 @@ TEST(TouchTargets, AnImageMadeTooBigIsNamedWithWhatItMeets) {
         // the dress-up side panel at x 700 wider than the screen leaves room for
         {"Side-Penal.png", 160, 760,
          {"dress-up: picture \"Side-Penal.png\" at (700, 500)", "edge"}},
-        // an eye-shadow icon 150 high: it does not overlap the arrow, but is closer than a finger
-        {"Eye-Shadow-Tool.png", 150, 150,
+        // an eye-shadow icon 160 high: it does not overlap the arrow, but is closer than a finger
+        {"Eye-Shadow-Tool.png", 160, 160,
          {"makeup", "Eye-Shadow-Tool.png", "down_panal_next_button.png", "apart (8 needed)"}},
     };
     // clang-format on
@@ -126,6 +126,62 @@ TEST(TouchTargets, GapsAreMeasuredWhereDrawnThroughTheSquash) {
     EXPECT_TRUE(targets::check({top}).empty());
     top.squash = 1;
     EXPECT_TRUE(named(targets::check({top}), {"\"a\" at (300, 1020)", "edge"}));
+}
+
+TEST(ButtonSizes, GeneratedButtonsAreDrawnAsBigAsTheirNeighboursLeaveRoomFor) {
+    const targets::Sizes boxes = real_sizes();
+    std::vector<std::string> names;
+    for (const auto& rule : targets::button_rules())
+        names.push_back(rule.image);
+    const targets::Sizes painted = targets::painted_sizes(VELMORA_ASSET_DIR, names);
+    EXPECT_EQ(painted.size(), names.size());
+    EXPECT_EQ(joined(targets::check_buttons(boxes, painted)), "");
+}
+
+struct Resized {
+    const char* what;
+    const char* image;
+    int box_w, box_h;         // 0 keeps the generated box
+    int painted_w, painted_h; // what its picture is taken to cover
+    const char* named;
+};
+
+// Each row changes one button's box or its drawn picture and expects the fault it causes.
+TEST(ButtonSizes, AButtonDrawnSmallerThanItCouldBeIsNamed) {
+    // clang-format off
+    const Resized rows[] = {
+        {"a category button drawn small in its full box", "Hair Button.png", 0, 0, 110, 60,
+         "\"Hair Button.png\" is drawn 60 high, under 64"},
+        {"a tool icon whose tile is too narrow", "Comb-Tool-penal.png", 0, 0, 50, 110,
+         "\"Comb-Tool-penal.png\" is drawn 50 wide, under 64"},
+        {"the page-back button a unit lower than the room above the top slot",
+         "dress_up_back_button.png", 100, 50, 94, 44,
+         "\"dress_up_back_button.png\" could be a unit higher"},
+        {"the tool bar's next button narrower than the screen's edge allows",
+         "down_panal_next_button.png", 63, 51, 58, 45,
+         "\"down_panal_next_button.png\" could be a unit wider"},
+        {"a limit noted where the picture is big enough", "dress_up_next_button.png", 0, 0, 76,
+         70, "\"dress_up_next_button.png\" is drawn 70 high: nothing limits it there"},
+    };
+    // clang-format on
+    const targets::Sizes real = real_sizes();
+    std::vector<std::string> names;
+    for (const auto& rule : targets::button_rules())
+        names.push_back(rule.image);
+    const targets::Sizes real_painted = targets::painted_sizes(VELMORA_ASSET_DIR, names);
+    for (const Resized& row : rows) {
+        targets::Sizes boxes = real, painted = real_painted;
+        if (row.box_w > 0)
+            boxes[row.image] = {row.box_w, row.box_h};
+        painted[row.image] = {row.painted_w, row.painted_h};
+        const auto faults = targets::check_buttons(boxes, painted);
+        EXPECT_TRUE(named(faults, {row.named})) << row.what << " gave:\n" << joined(faults);
+    }
+    // a button whose picture cannot be read is named, not passed
+    targets::Sizes painted = real_painted;
+    painted.erase("Shoe_Buttoon.png");
+    EXPECT_TRUE(named(targets::check_buttons(real, painted),
+                      {"\"Shoe_Buttoon.png\" has no picture to measure"}));
 }
 
 TEST(TouchTargets, TheCheckProgramFailsNamingThePair) {

@@ -31,6 +31,10 @@ struct EyeShape {
     double iris_line; // outline of the iris, in line widths
 };
 constexpr EyeShape kCloseEye{96.5, 60, 52, 40, -4, 1.2, 1.0};
+
+// The close-up's necklace: short and high at the neck's base, so that in makeup its pendant
+// hangs above the tool bar's middle icons.
+constexpr double kCloseNecklaceY = -318, kCloseNecklaceScale = 0.8;
 constexpr EyeShape kDollEye{96.5, 56, 60, 45, -5, 0.5, 0.45};
 
 void eye_path(cairo_t* cr, const EyeShape& e, double side) {
@@ -284,7 +288,7 @@ void draw_closeup(cairo_t* cr, const Face& f, unsigned layers, const Look& look,
         if (layers & L_DARK_R)
             draw_dark_circle(cr, e.x);
         if (layers & L_NECKLACE)
-            draw_necklace(cr, look.necklace, 0, -345, 1.0, lw);
+            draw_necklace(cr, look.necklace, 0, kCloseNecklaceY, kCloseNecklaceScale, lw);
         if (layers & L_EARRING) {
             draw_earring(cr, look.earring, -222, -62, 1.0, lw);
             draw_earring(cr, look.earring, 222, -62, 1.0, lw);

@@ -164,18 +164,30 @@ void draw_eye_shadow(cairo_t* cr, int n, double ex, double rx, double ry, double
 }
 
 void draw_lashes(cairo_t* cr, int n, double ex, double rx, double ry, double lw) {
+    // Each item differs from its neighbours in more than one way (colour, count, length,
+    // a liner's wing, the tips), so that a child sees at once what changed.
+    enum Tip { plain, heart, dot };
     struct S {
         int count;
         double len, curl;
         std::uint32_t color;
-        double thick;
+        double thick; // the lashes' width; the lid line is twice that
         bool lower;
+        bool wing; // a liner flick at the outer corner
+        Tip tip;
     };
-    static const S k[10] = {{5, 22, 0.4, 0x2A1530, 1.0, false}, {7, 30, 0.6, 0x2A1530, 1.2, true},
-                            {3, 34, 0.8, 0x4A2545, 1.6, false}, {6, 26, 0.5, 0x2A1530, 1.1, true},
-                            {9, 20, 0.3, 0x5B3A7A, 0.9, false}, {4, 40, 0.9, 0x2A1530, 1.4, true},
-                            {8, 34, 0.7, 0x1E3A8A, 1.0, false}, {5, 28, 1.1, 0x7A2A50, 1.3, true},
-                            {10, 24, 0.5, 0x2A1530, 0.8, true}, {6, 44, 1.0, 0x3A1A40, 1.5, false}};
+    static const S k[10] = {
+        {4, 16, 0.3, 0x7A5040, 0.8, false, false, plain}, // short and brown, nearly bare
+        {9, 34, 0.6, 0x1A0E20, 1.3, true, false, plain},  // thick black doll lashes
+        {3, 24, 0.6, 0x2A1530, 1.3, false, true, plain},  // a cat's-eye liner
+        {5, 30, 0.8, 0xF0509A, 1.2, false, false, heart}, // pink with hearts at the tips
+        {7, 30, 0.5, 0x7A3FD0, 1.1, true, false, dot},    // violet with beads
+        {4, 40, 0.9, 0x2A1530, 1.4, true, false, plain},
+        {8, 34, 0.7, 0x1E3A8A, 1.0, false, false, plain},
+        {5, 28, 1.1, 0x7A2A50, 1.3, true, false, plain},
+        {10, 24, 0.5, 0x2A1530, 0.8, true, false, plain},
+        {6, 44, 1.0, 0x3A1A40, 1.5, false, true, plain},
+    };
     const S& s = k[std::clamp(n, 1, 10) - 1];
     Color c = hex(s.color);
     for (double side : {-1.0, 1.0}) {
@@ -194,17 +206,37 @@ void draw_lashes(cairo_t* cr, int n, double ex, double rx, double ry, double lw)
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
+        if (s.wing) {
+            double x, y, nx, ny;
+            lid_point(side, ex, rx + lw * 0.5, ry + lw * 0.5, 0.98, x, y, nx, ny);
+            cairo_move_to(cr, x - side * 14, y + 12);
+            cairo_line_to(cr, x + side * 34, y + 26);
+            cairo_line_to(cr, x + side * 2, y - 4);
+            cairo_close_path(cr);
+            set(cr, c);
+            cairo_fill(cr);
+        }
         for (int i = 0; i < s.count; ++i) {
             double t = 0.45 + 0.53 * (s.count == 1 ? 1 : double(i) / (s.count - 1));
             double x, y, nx, ny;
             lid_point(side, ex, rx + lw * 0.5, ry + lw * 0.5, t, x, y, nx, ny);
             double len = s.len * (0.7 + 0.5 * t);
             double ox = side * s.curl * len * 0.6;
+            const double tx = x + nx * len + ox * 1.6, ty = y + ny * len * 0.8 + len * 0.25;
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + nx * len * 0.5, y + ny * len * 0.5, x + nx * len + ox,
-                           y + ny * len, x + nx * len + ox * 1.6, y + ny * len * 0.8 + len * 0.25);
+                           y + ny * len, tx, ty);
+            set(cr, c);
             cairo_set_line_width(cr, lw * 1.1 * s.thick);
             cairo_stroke(cr);
+            if (s.tip == heart) {
+                up_heart(cr, tx, ty + 4, 16);
+                set(cr, hex(0xFF7AB8));
+                cairo_fill_preserve(cr);
+                outline(cr, lw * 0.5);
+            } else if (s.tip == dot) {
+                bead(cr, tx, ty, 5.5, hex(0xE2C8FF), lw * 0.4);
+            }
         }
         if (s.lower) {
             for (int i = 0; i < 3; ++i) {
@@ -212,6 +244,7 @@ void draw_lashes(cairo_t* cr, int n, double ex, double rx, double ry, double lw)
                 double x = side * ex + std::cos(a) * rx, y = std::sin(a) * ry;
                 cairo_move_to(cr, x, y);
                 cairo_line_to(cr, x + std::cos(a) * 12, y + std::sin(a) * 12);
+                set(cr, c);
                 cairo_set_line_width(cr, lw * 0.8);
                 cairo_stroke(cr);
             }
@@ -869,7 +902,7 @@ void draw_head_towel(cairo_t* cr, double lw) {
 
 namespace {
 
-// The cream masks' oval (face units); the dirt stays inside it so a mask hides all of it.
+// Where the dirt may lie (face units): an oval well inside the face, so a mask hides all of it.
 constexpr double kMaskCy = -40, kMaskRx = 196, kMaskRy = 218;
 
 // The mask's openings for the eyes and the mouth, grown by `grow`. With `grow` > 0 the path
@@ -918,22 +951,34 @@ void draw_dirt(cairo_t* cr) {
 }
 
 void draw_face_mask(cairo_t* cr, Color light, Color deep, double lw, int seed) {
+    // The cream covers the whole face up to just inside its outline, so both cheeks are under
+    // it and the outline still shows around it.
     cairo_push_group(cr);
-    ellipse(cr, 0, kMaskCy, kMaskRx, kMaskRy);
-    fill_rgrad(cr, lighter(light, 0.3), deep, -30, 40, 260);
+    face_path(cr);
+    fill_rgrad(cr, lighter(light, 0.3), deep, -30, 40, 300);
     cairo_new_path(cr);
     Rng rng(static_cast<std::uint64_t>(seed));
-    for (int i = 0; i < 40; ++i) {
-        double x = rng.range(-170, 170), y = rng.range(-230, 150);
+    for (int i = 0; i < 48; ++i) {
+        double x = rng.range(-195, 195), y = rng.range(-250, 170);
         ellipse(cr, x, y, rng.range(4, 10), rng.range(3, 7));
         set(cr, Color{1, 1, 1, 0.5});
         cairo_fill(cr);
     }
+    cairo_rectangle(cr, -1000, -1000, 2000, 2000);
+    face_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    erase(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    face_path(cr);
+    cairo_set_line_width(cr, lw * 2.2);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     mask_holes(cr, 0);
     erase(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
-    (void)lw;
 }
 
 void draw_dress(cairo_t* cr, int n) {

@@ -56,17 +56,27 @@ constexpr SizeRule kSizes[] = {
      "and its pulse to 0.9 included): 250, 225 at its pulse low, is big for a small finger"},
     {"share button", 150, 150, "shown at 0.8 in the popup: 120 on screen"},
     {"close button", 140, 140, "shown at 0.5 in the popup: 70 on screen"},
-    {"strip arrow", 58, 56,
-     "spa strip and makeup tool bar page buttons, both alike: at x 735 inside the right edge, "
-     "parked "
-     "at x -30 or -50 wholly off the left; 56 high keeps a finger's gap under the makeup panel's "
-     "next button 60 above"},
-    {"panel arrow", 80, 44,
-     "side-panel page buttons at x 716 to 726 inside the right edge; 44 high keeps a finger's gap "
-     "to the tool-bar arrow 60 below and to the thumbnails 75 to 90 away"},
+    // Page buttons: a small finger wants 64 both ways; where a neighbour in the layout leaves
+    // less room the button takes all of it (the drawn capsule is a few units inside its box).
+    {"strip next arrow", 65, 51,
+     "spa strip and makeup tool bar next buttons at x 735: 65 wide ends at the screen's right "
+     "edge; the makeup panel's "
+     "page-next button stands 59.7 above at 0.85: the two heights share the 100 that the "
+     "finger's gap leaves"},
+    {"strip back arrow", 59, 70,
+     "spa strip and makeup tool bar back buttons at x 30, parked at x -30 or -50: 59 wide "
+     "stays inside the left edge shown and wholly off it parked; nothing stands above or "
+     "below them"},
+    {"panel next arrow", 82, 49,
+     "side-panel page-next at x 725 to 726, 82 wide ends at the right edge; 49 high shares "
+     "the makeup tool bar's 100 with its next button"},
+    {"panel back arrow", 100, 51,
+     "side-panel page-back at x 716, 75 above makeup's top slot: 51 with the earring "
+     "thumbnail's 80 is all the finger's gap leaves"},
     {"category button", 120, 120, "dress-up category buttons stand 130 apart at x 70"},
     {"tool icon", 140, 140,
-     "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310"},
+     "tool-bar icons stand 220 to 280 apart; a finger's gap under the page button at y 310; "
+     "the tile drawn in it is kToolTile square at its bottom"},
     {"level picture", 560, 620,
      "hangs from y 900; clears the Home button at x 60 and the page buttons at y 220"},
     {"side panel", 132, 760,
@@ -74,24 +84,29 @@ constexpr SizeRule kSizes[] = {
      "five slots"},
     {"shelf", 768, 150, "two of them under the spa strip and the makeup tool bar"},
     {"tip star", 40, 40, "tip markers at 0.6 to 0.9: 24 to 36 units, pimple sized"},
-    // Thumbnails: 100 wide at their scale, so that at x 715 they end inside the right edge; at
-    // most 86 high in makeup, where the page-back button stands 75 above the top slot.
-    {"lens thumb", 100, 86, "scale 1"},
-    {"hair thumb", 166, 134,
-     "scale 0.6 in both screens: 80, dress-up hair slots 7 and 8 are 90 apart"},
-    {"lash thumb", 125, 108, "scale 0.8: 86"},
-    {"shadow thumb", 140, 124, "scale 0.7: 87"},
-    {"lip thumb", 100, 86, "scale 1"},
-    {"blush thumb", 100, 86, "scale 1"},
-    {"earring thumb", 100, 86, "scale 1 in makeup, 0.6 in dress-up"},
-    {"necklace thumb", 166, 150, "scale 0.5 in makeup (75), 0.6 in dress-up (90, slots 100 apart)"},
-    {"dress thumb", 166, 172, "scale 0.6: 103, the fifth slot 84 above the page-next button"},
-    {"bracelet thumb", 166, 166, "scale 0.6: 100 in slots 110 apart"},
-    {"shoe thumb", 166, 156, "scale 0.6: 94 in slots 105 apart"},
-    {"phone frame", 800, 1500,
-     "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it"},
+    // Thumbnails: one size where shown, 72 x 64 at their scale, so that at x 715 they end about
+    // 10 inside the side panel's frame and leave the page buttons their room. Earrings are shown
+    // at 1 in makeup and 0.6 in dress-up: 84 x 80 is what the makeup panel's frame and the
+    // page-back button above the top slot leave, 50 x 48 in dress-up.
+    {"lens thumb", 72, 64, "scale 1"},
+    {"hair thumb", 120, 107, "scale 0.6 in both screens"},
+    {"lash thumb", 90, 80, "scale 0.8"},
+    {"shadow thumb", 103, 91, "scale 0.7"},
+    {"lip thumb", 72, 64, "scale 1"},
+    {"blush thumb", 72, 64, "scale 1"},
+    {"earring thumb", 84, 80, "scale 1 in makeup, 0.6 in dress-up"},
+    {"necklace thumb", 124, 110, "scale 0.5 in makeup (62 x 55), 0.6 in dress-up (74 x 66)"},
+    {"dress thumb", 120, 107, "scale 0.6"},
+    {"bracelet thumb", 120, 107, "scale 0.6"},
+    {"shoe thumb", 120, 107, "scale 0.6"},
+    {"phone frame", 744, 1500,
+     "at 0.55 its window holds the 0.5 x 0.68 capture centred 10 below it; slim sides and a "
+     "wide top corner keep it clear of the popup's close button at (610, 950)"},
     {"dimmer", 90, 130, "scaled tenfold it covers the screen, squash of the photo view included"},
 };
+
+// The side of the tool icon's tile, drawn at the bottom of its 140 box.
+constexpr int kToolTile = 110;
 
 std::pair<int, int> size_of(const char* family) {
     for (const auto& r : kSizes)
@@ -232,10 +247,10 @@ void add_spa(Builder& b) {
             [](cairo_t* cr) { local(cr, 15, 15, 1, true, [&] { draw_pimple(cr); }); });
     face_layer("Left Eye Dark part.png", 270.186523, 690.719604, 150, 130, L_DARK_L);
     face_layer("Right Eye Dark Part.png", 472.853668, 690.718018, 150, 130, L_DARK_R);
-    b.button("down_panal_next_button.png", "strip arrow", hex(0xFFB36B), Icon::next);
-    b.button("down_panal_back_button.png", "strip arrow", hex(0xFFB36B), Icon::prev);
-    face_layer("Face Mask.png", 382, 659, 440, 480, L_MASK1);
-    face_layer("Cream 2 Face mask.png", 382, 659, 440, 480, L_MASK2);
+    b.button("down_panal_next_button.png", "strip next arrow", hex(0xFFB36B), Icon::next);
+    b.button("down_panal_back_button.png", "strip back arrow", hex(0xFFB36B), Icon::prev);
+    face_layer("Face Mask.png", 382, 659, 470, 500, L_MASK1);
+    face_layer("Cream 2 Face mask.png", 382, 659, 470, 500, L_MASK2);
     auto tool = [&](std::string name, int w, int h, Tool t) {
         b.image(std::move(name), w, h, [=](cairo_t* cr) { draw_tool(cr, w, h, t); });
     };
@@ -321,9 +336,13 @@ void add_makeup(Builder& b) {
         Color c = hex(tints[i]);
         const auto size = size_of("tool icon");
         const int w = size.first, h = size.second;
+        // The tile sits at the bottom of its box: the box's top stays clear for the worn
+        // necklace's pendant, which hangs just above the middle icons of pages 1 and 2.
         b.image(tools[i].first, w, h, [=](cairo_t* cr) {
-            candy_tile(cr, w, h, c, w * 0.27);
-            draw_icon(cr, icon, w / 2.0, h / 2.0, w * 0.73);
+            const int side = kToolTile;
+            cairo_translate(cr, (w - side) / 2.0, h - side);
+            candy_tile(cr, side, side, c, side * 0.27);
+            draw_icon(cr, icon, side / 2.0, side / 2.0, side * 0.73);
         });
     }
     {
@@ -331,11 +350,11 @@ void add_makeup(Builder& b) {
         const int w = size.first, h = size.second;
         b.image("Side-Penal.png", w, h, [=](cairo_t* cr) { draw_side_panel(cr, w, h); });
     }
-    b.button("dress_up_next_button.png", "panel arrow", hex(0xC9B6FF), Icon::down);
-    b.button("dress_up_back_button.png", "panel arrow", hex(0xC9B6FF), Icon::up);
+    b.button("dress_up_next_button.png", "panel next arrow", hex(0xC9B6FF), Icon::down);
+    b.button("dress_up_back_button.png", "panel back arrow", hex(0xC9B6FF), Icon::up);
     for (int n = 1; n <= 10; ++n) {
         b.thumb(fmt("Lence %d_Penal.png", n), "lens thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, -50, -50, 50, 50, [&] {
+            draw_zoomed(cr, w, h, 7, -50, -50, 50, 50, [&] {
                 ellipse(cr, 0, 0, 48, 48);
                 set(cr, pal::white);
                 cairo_fill_preserve(cr);
@@ -346,13 +365,13 @@ void add_makeup(Builder& b) {
         b.thumb(fmt("Hair %d_Penal.png", n), "hair thumb", n, [n](cairo_t* cr, int w, int h) {
             Look l;
             l.hair = n;
-            draw_zoomed(cr, w, h, 10, -420, -560, 420, 420, [&] {
+            draw_zoomed(cr, w, h, 7, -420, -560, 420, 420, [&] {
                 draw_closeup_head_only(cr, Face{0, 0, 1}, l, true);
                 local(cr, 0, 0, 1, false, [&] { draw_hair(cr, n, 7); });
             });
         });
         b.thumb(fmt("Eye Lash %d_Penal.png", n), "lash thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 8, -90, -70, 120, 110, [&] {
+            draw_zoomed(cr, w, h, 6, -90, -70, 120, 110, [&] {
                 ellipse(cr, 0, 0, 60, 52);
                 set(cr, pal::white);
                 cairo_fill_preserve(cr);
@@ -366,7 +385,7 @@ void add_makeup(Builder& b) {
         });
         b.thumb(fmt("Eye Shadow %d_Penal.png", n), "shadow thumb", n,
                 [n](cairo_t* cr, int w, int h) {
-                    draw_zoomed(cr, w, h, 10, -110, -70, 130, 130, [&] {
+                    draw_zoomed(cr, w, h, 7, -110, -70, 130, 130, [&] {
                         cairo_rectangle(cr, -200, -200, 400, 400);
                         cairo_clip(cr);
                         cairo_save(cr);
@@ -383,10 +402,10 @@ void add_makeup(Builder& b) {
                     });
                 });
         b.thumb(fmt("Lip %d_Penal.png", n), "lip thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 14, -70, -40, 70, 40, [&] { draw_lips(cr, n, 0, 0, 1, 4); });
+            draw_zoomed(cr, w, h, 8, -70, -40, 70, 40, [&] { draw_lips(cr, n, 0, 0, 1, 4); });
         });
         b.thumb(fmt("Blusher %d_Penal.png", n), "blush thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, 50, -60, 190, 60, [&] {
+            draw_zoomed(cr, w, h, 7, 50, -60, 190, 60, [&] {
                 ellipse(cr, 120, 0, 66, 50);
                 set(cr, pal::skin);
                 cairo_fill_preserve(cr);
@@ -395,11 +414,11 @@ void add_makeup(Builder& b) {
             });
         });
         b.thumb(fmt("Earing %d_Penal.png", n), "earring thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 14, -45, -90, 45, 15, [&] { draw_earring(cr, n, 0, 0, 1, 4); });
+            draw_zoomed(cr, w, h, 6, -45, -90, 45, 15, [&] { draw_earring(cr, n, 0, 0, 1, 4); });
         });
         b.thumb(fmt("neckless_panel_%d.png", n), "necklace thumb", n,
                 [n](cairo_t* cr, int w, int h) {
-                    draw_zoomed(cr, w, h, 16, -105, -115, 105, 25,
+                    draw_zoomed(cr, w, h, 9, -105, -115, 105, 25,
                                 [&] { draw_necklace(cr, n, 0, 0, 1, 5); });
                 });
     }
@@ -447,18 +466,18 @@ void add_dressup_and_photo(Builder& b) {
               with(&Look::earring));
         layer(fmt("Braclate %d_Use.png", n), 395, 977, 240, 760, L_BRACELET, with(&Look::bracelet));
         b.thumb(fmt("Dress %d_Penal.png", n), "dress thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 12, 200, 176, 600, 796, [&] { draw_dress(cr, n); });
+            draw_zoomed(cr, w, h, 7, 200, 176, 600, 796, [&] { draw_dress(cr, n); });
         });
         b.thumb(
             fmt("Braclate %d_Penal.png", n), "bracelet thumb", n, [n](cairo_t* cr, int w, int h) {
-                draw_zoomed(cr, w, h, 22, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
+                draw_zoomed(cr, w, h, 12, -24, -22, 24, 22, [&] { draw_bracelet(cr, n, 0, 0); });
             });
         b.thumb(fmt("Shoe_panel_%d.png", n), "shoe thumb", n, [n](cairo_t* cr, int w, int h) {
-            draw_zoomed(cr, w, h, 16, 310, 126, 482, 220, [&] { draw_shoes(cr, n); });
+            draw_zoomed(cr, w, h, 9, 310, 126, 482, 220, [&] { draw_shoes(cr, n); });
         });
     }
     const std::tuple<const char*, Icon, std::uint32_t> cats[6] = {
-        {"Dress button.png", Icon::dress, 0xFFB7D5},
+        {"Dress button.png", Icon::dress, 0xFFEE9A}, // the pink dress shows on lemon
         {"Earing Button.png", Icon::earring, 0xC9B6FF},
         {"Hair Button.png", Icon::comb, 0xFFD48A},
         {"Neckless button.png", Icon::necklace, 0xA8E6CF},
@@ -477,7 +496,7 @@ void add_dressup_and_photo(Builder& b) {
     b.button("Camera-Button.png", "photo button", hex(0xFF8FA3), Icon::camera);
     b.button("Bg-Change-Button.png", "photo button", hex(0x8EE3EF), Icon::picture);
     b.image("IPhone_6S_Rose_Gold.png", "phone frame",
-            [](cairo_t* cr) { draw_phone_frame(cr, 800, 1500, 690, 1256, 768); });
+            [](cairo_t* cr) { draw_phone_frame(cr, 744, 1500, 690, 1256, 768); });
     // slightly rounded corners keep an alpha channel in the file; scaled tenfold they stay
     // off-screen
     b.image("black_bg.png", "dimmer", [](cairo_t* cr) {

@@ -118,14 +118,16 @@ void gloss(cairo_t* cr, double cx, double cy, double rx, double ry) {
 
 namespace {
 
-// A circle when the canvas is square, otherwise a capsule as long as the canvas is wide, so
-// the button fills its whole box (its box is what a touch is tested against).
-void button_shape(cairo_t* cr, double cx, double cy, double half_w, double r) {
-    if (half_w <= r) {
+// A circle when the canvas is square, otherwise a capsule as long as the canvas is wide (or
+// high), so the button fills its whole box (its box is what a touch is tested against).
+void button_shape(cairo_t* cr, double cx, double cy, double half_w, double half_h, double r) {
+    if (half_w <= r && half_h <= r) {
         ellipse(cr, cx, cy, r, r);
         return;
     }
-    rounded_rect(cr, cx - half_w, cy - r, 2 * half_w, 2 * r, r);
+    half_w = std::max(half_w, r);
+    half_h = std::max(half_h, r);
+    rounded_rect(cr, cx - half_w, cy - half_h, 2 * half_w, 2 * half_h, r);
 }
 
 } // namespace
@@ -135,24 +137,25 @@ void candy_button(cairo_t* cr, int w, int h, Color base,
     double cx = w / 2.0, cy = h / 2.0;
     const double inset = std::max(3.0, std::min(w, h) * 0.04);
     double r = std::min(w, h) / 2.0 - inset;
-    const double half_w = w / 2.0 - inset;
+    const double half_w = w / 2.0 - inset, half_h = h / 2.0 - inset;
     double lw = std::max(2.5, r * 0.07);
     // soft drop shadow
-    button_shape(cr, cx, cy + r * 0.06, half_w, r);
+    button_shape(cr, cx, cy + r * 0.06, half_w, half_h, r);
     cairo_set_source_rgba(cr, pal::plum.r, pal::plum.g, pal::plum.b, 0.25);
     cairo_fill(cr);
-    button_shape(cr, cx, cy, half_w, r);
+    button_shape(cr, cx, cy, half_w, half_h, r);
     fill_rgrad(cr, lighter(base, 0.35), darker(base, 0.12), cx - r * 0.3, cy - r * 0.35,
-               std::max(half_w, r) * 1.4);
+               std::max({half_w, half_h, r}) * 1.4);
     outline(cr, lw);
-    button_shape(cr, cx, cy, half_w - r * 0.18, r * 0.82);
+    button_shape(cr, cx, cy, half_w - r * 0.18, half_h - r * 0.18, r * 0.82);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
     cairo_set_line_width(cr, r * 0.05);
     cairo_stroke(cr);
     // a capsule has room for a larger icon than its height alone gives
     if (icon)
         icon(cx, cy + r * 0.02, r * (half_w > r ? 1.7 : 1.05));
-    gloss(cr, cx - r * 0.12, cy - r * 0.55, std::max(r, half_w * 0.8) * 0.55, r * 0.25);
+    gloss(cr, cx - r * 0.12, cy - std::max(r, half_h) * 0.55, std::max(r, half_w * 0.8) * 0.55,
+          r * 0.25);
 }
 
 namespace {

@@ -145,21 +145,25 @@ std::vector<ParticleEffect> make_effects() {
         v.push_back(e);
     }
     {
-        auto e = burst("multicolor_shine_star copy.plist", "particle_sparkle.png");
-        e.max_particles = 60;
+        // The lotion's shine follows the applier over the face: golden and pink stars drawn
+        // over the skin (added light would turn white on the pale skin and vanish), spread
+        // about the applier's pad so the lotion's path shows.
+        auto e = burst("multicolor_shine_star copy.plist", "particle_star.png");
+        e.max_particles = 90;
         e.duration = -1;
-        e.speed = 40;
+        e.speed = 30;
         e.speed_var = 20;
         e.gravity_y = 0;
-        e.life = 1.2;
+        e.life = 1.6;
         e.life_var = 0.4;
-        e.start_size = 30;
-        e.finish_size = 0;
-        e.source_var_x = e.source_var_y = 30;
-        colour(e.start, 0.8, 0.8, 0.8, 1);
-        colour(e.start_var, 0.2, 0.2, 0.2, 0);
-        colour(e.finish, 1.0, 1.0, 1.0, 0);
-        e.blend_dst = formats::kBlendOne;
+        e.start_size = 34;
+        e.start_size_var = 10;
+        e.finish_size = 10;
+        e.source_var_x = 55;
+        e.source_var_y = 45;
+        colour(e.start, 1.0, 0.72, 0.25, 1);
+        colour(e.start_var, 0.0, 0.25, 0.35, 0);
+        colour(e.finish, 1.0, 0.45, 0.7, 0);
         v.push_back(e);
     }
     {

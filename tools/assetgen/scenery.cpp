@@ -630,11 +630,28 @@ void draw_side_panel(cairo_t* cr, int w, int h) {
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+namespace {
+
+// A rectangle whose top corners round off by `top` and bottom ones by `bottom` (y down).
+void phone_shape(cairo_t* cr, double x, double y, double w, double h, double top, double bottom) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - top, y + top, top, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - bottom, y + h - bottom, bottom, 0, M_PI / 2);
+    cairo_arc(cr, x + bottom, y + h - bottom, bottom, M_PI / 2, M_PI);
+    cairo_arc(cr, x + top, y + top, top, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+} // namespace
+
+// A slim phone whose top corners are rounded wide: the popup's close button stands just off
+// the top right corner and must not lie on the frame.
 void draw_phone_frame(cairo_t* cr, int w, int h, double win_w, double win_h, double win_cy) {
-    rounded_rect(cr, 6, 6, w - 12, h - 12, 90);
+    constexpr double kTop = 120, kBottom = 90;
+    phone_shape(cr, 6, 6, w - 12, h - 12, kTop, kBottom);
     fill_vgrad(cr, hex(0xFBE2DA), hex(0xE8B4A8), 0, h);
     outline(cr, 8);
-    rounded_rect(cr, 20, 20, w - 40, h - 40, 78);
+    phone_shape(cr, 20, 20, w - 40, h - 40, kTop - 14, kBottom - 12);
     set(cr, Color{1, 1, 1, 0.35});
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
@@ -681,6 +698,8 @@ void draw_logo(cairo_t* cr, int w, int h) {
     outline(cr, 4);
 }
 
+// The whole standing girl in the canvas's left part, her feet at its bottom (the meadow she
+// stands on), so that the Play button, right of the canvas's middle, stands beside her.
 void draw_title_girl(cairo_t* cr, int w, int h, bool blink) {
     Look look;
     look.hair = 10;
@@ -691,25 +710,38 @@ void draw_title_girl(cairo_t* cr, int w, int h, bool blink) {
     look.blush = 1;
     look.earring = 5;
     look.necklace = 2;
+    look.dress = 1;
+    look.shoes = 2;
+    look.bracelet = 4;
+    // the doll from under her soles (y 140) up, smaller than the canvas's height: at a phone's
+    // narrow screen the Play button, 118 design units wide a side there, reaches to x 266
+    // and her skirt (about 180 units either side of her middle) must end left of it
+    constexpr double kFeet = 125, kTop = 1200, kHalf = 194;
+    const double k = h / (kTop - kFeet);
+    const double cx = std::min(w / 2.0, kHalf * k);
     cairo_save(cr);
-    cairo_translate(cr, 0, h);
-    cairo_scale(cr, 1, -1);
-    // the tiara's top stays inside the canvas
-    Face f{w / 2.0, h * 0.7, 0.52};
-    draw_closeup(cr, f, L_ALL_FACE | L_HAIR | L_EARRING | L_NECKLACE, look, Outfit::crown_top);
-    // a little tiara
-    local(cr, f.x, f.y, f.s, false, [&] {
-        cairo_move_to(cr, -120, 215);
-        cairo_line_to(cr, -90, 300);
-        cairo_line_to(cr, -45, 240);
-        cairo_line_to(cr, 0, 330);
-        cairo_line_to(cr, 45, 240);
-        cairo_line_to(cr, 90, 300);
-        cairo_line_to(cr, 120, 215);
+    cairo_translate(cr, cx, h);
+    cairo_scale(cr, k, -k);
+    cairo_translate(cr, -396, -kFeet);
+    unsigned layers = L_BODY | L_SHADOW | L_BLUSH | L_LIPS | L_HAIR | L_EARRING | L_NECKLACE |
+                      L_DRESS | L_SHOES | L_BRACELET;
+    if (!blink)
+        layers |= L_EYE_WHITE | L_EYE_BALL_L | L_EYE_BALL_R | L_LASH;
+    draw_doll(cr, layers, look);
+    // a little tiara on her hair
+    const Face f = kDollFace;
+    local(cr, f.x, f.y + 250 * f.s * f.sy, f.s, false, [&] {
+        cairo_move_to(cr, -120, 0);
+        cairo_line_to(cr, -90, 85);
+        cairo_line_to(cr, -45, 25);
+        cairo_line_to(cr, 0, 115);
+        cairo_line_to(cr, 45, 25);
+        cairo_line_to(cr, 90, 85);
+        cairo_line_to(cr, 120, 0);
         cairo_close_path(cr);
-        fill_vgrad(cr, hex(0xFFF3B0), pal::gold, 330, 215);
+        fill_vgrad(cr, hex(0xFFF3B0), pal::gold, 115, 0);
         outline(cr, 8);
-        ellipse(cr, 0, 250, 16, 16);
+        ellipse(cr, 0, 35, 16, 16);
         set(cr, hex(0xFF5C9E));
         cairo_fill(cr);
     });

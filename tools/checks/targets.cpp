@@ -5,9 +5,12 @@
 #include "makeup/makeup_tables.h"
 #include "spa/tools.h"
 
+#include <engine/image.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -48,9 +51,11 @@ Drawn drawn(const Box& b, double k) {
 constexpr double kScreenW = 768, kScreenH = 1024;
 constexpr double kEpsilon = 1e-3;
 
+// A box that touches the screen's edge from outside counts as on it: a touch at the very edge
+// would still find it.
 bool on_screen(const Drawn& d) {
-    return d.right > kEpsilon && d.left < kScreenW - kEpsilon && d.top > kEpsilon &&
-           d.bottom < kScreenH - kEpsilon;
+    return d.right > -kEpsilon && d.left < kScreenW + kEpsilon && d.top > -kEpsilon &&
+           d.bottom < kScreenH + kEpsilon;
 }
 bool inside_screen(const Drawn& d) {
     return d.left >= -kEpsilon && d.right <= kScreenW + kEpsilon && d.bottom >= -kEpsilon &&
@@ -349,6 +354,108 @@ std::vector<std::string> check(const std::vector<View>& views) {
                     std::snprintf(buf, sizeof buf, " are %.1f apart (%g needed)", g, kFingerGap);
                 report(v.screen + first + second,
                        v.screen + ": " + first + " and " + second + buf + " where drawn" + in);
+            }
+        }
+    }
+    return faults;
+}
+
+// --- Button sizes ---------------------------------------------------------------------------
+
+const std::vector<ButtonRule>& button_rules() {
+    static const std::vector<ButtonRule> rules = [] {
+        std::vector<ButtonRule> r = {
+            {"down_panal_next_button.png", true, true,
+             "the screen's right edge at x 735 and the makeup panel's page-next button 60 "
+             "above it"},
+            {"down_panal_back_button.png", true, false,
+             "the screen's left edge, at x 30 on the makeup tool bar's page 2 and at x -30 "
+             "parked"},
+            {"dress_up_next_button.png", false, true,
+             "the makeup tool bar's next button 60 below it"},
+            {"dress_up_back_button.png", false, true,
+             "makeup's top thumbnail slot 75 below it (the earrings' 80 high)"},
+        };
+        for (const dressup::ButtonRow& row : dressup::kButtons)
+            r.push_back({row.image, false, false, ""});
+        for (const makeup::Category& c : makeup::kCategories)
+            for (const makeup::SpriteRow& row : makeup::kSprites)
+                if (row.member == c.icon)
+                    r.push_back({row.image, false, false, ""});
+        return r;
+    }();
+    return rules;
+}
+
+Sizes painted_sizes(const std::string& folder, const std::vector<std::string>& names) {
+    Sizes out;
+    for (const std::string& name : names) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        if (!in)
+            continue;
+        const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+        engine::Image image;
+        if (!engine::decode_image(data.data(), data.size(), image))
+            continue;
+        int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if ((image.pixel(x, y) & 0xFF) >= 128) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        out[name] = x1 < 0 ? std::pair{0, 0} : std::pair{x1 - x0 + 1, y1 - y0 + 1};
+    }
+    return out;
+}
+
+namespace {
+
+// True when the check names `image` in one of its faults.
+bool faults_name(const Sizes& boxes, const std::string& image) {
+    std::vector<std::string> missing;
+    for (const std::string& line : check(views(boxes, missing)))
+        if (line.find("\"" + image + "\"") != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> check_buttons(const Sizes& boxes, const Sizes& painted) {
+    std::vector<std::string> faults;
+    char buf[160];
+    for (const ButtonRule& rule : button_rules()) {
+        const std::string name = std::string("\"") + rule.image + "\"";
+        const auto box = boxes.find(rule.image);
+        const auto drawn = painted.find(rule.image);
+        if (box == boxes.end() || drawn == painted.end()) {
+            faults.push_back(name + " has no picture to measure");
+            continue;
+        }
+        const auto [w, h] = drawn->second;
+        for (const bool wide : {true, false}) {
+            const bool limited = wide ? rule.wide_limited : rule.high_limited;
+            const int size = wide ? w : h;
+            const char* way = wide ? "wide" : "high";
+            if (!limited && size < kMinButton) {
+                std::snprintf(buf, sizeof buf, " is drawn %d %s, under %g", size, way, kMinButton);
+                faults.push_back(name + buf);
+            } else if (limited && size >= kMinButton) {
+                std::snprintf(buf, sizeof buf, " is drawn %d %s: nothing limits it there", size,
+                              way);
+                faults.push_back(name + buf);
+            } else if (limited) {
+                Sizes grown = boxes;
+                (wide ? grown[rule.image].first : grown[rule.image].second) += 1;
+                if (!faults_name(grown, rule.image)) {
+                    std::snprintf(buf, sizeof buf, " could be a unit %s and still keep clear of %s",
+                                  wide ? "wider" : "higher", rule.limit);
+                    faults.push_back(name + buf);
+                }
             }
         }
     }

@@ -45,4 +45,30 @@ std::vector<View> views(const Sizes& sizes, std::vector<std::string>& missing);
 // - a target or picture drawn partly off the screen (it must be wholly on or wholly off).
 std::vector<std::string> check(const std::vector<View>& views);
 
+// --- Button sizes ---------------------------------------------------------------------------
+
+// What a small finger wants of a page button or a category button: its drawn picture (the
+// opaque part of its image, not only its box) this many design units both ways.
+inline constexpr double kMinButton = 64;
+
+// One page or category button. Where a neighbour in the layout leaves less than kMinButton in
+// a direction, `wide_limited` or `high_limited` says so and `limit` names the neighbour: there
+// the box must take all the room there is, so one unit more would break a rule above.
+struct ButtonRule {
+    const char* image;
+    bool wide_limited, high_limited;
+    const char* limit;
+};
+const std::vector<ButtonRule>& button_rules();
+
+// The opaque extent (alpha at least half) of every image of `names`, read from the PNG files
+// in `folder`; a name that cannot be read is left out.
+Sizes painted_sizes(const std::string& folder, const std::vector<std::string>& names);
+
+// The faults of the button rules, one line each: a button drawn under kMinButton where nothing
+// limits it, a limited one that could grow by a unit and still keep every rule, or a limit
+// noted where the picture is big enough anyway. `boxes` are the images' sizes (the
+// manifest's), `painted` their opaque extents.
+std::vector<std::string> check_buttons(const Sizes& boxes, const Sizes& painted);
+
 } // namespace targets
