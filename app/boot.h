@@ -2,6 +2,8 @@
 // benchmarks, so all of them launch exactly as a device does.
 #pragma once
 
+#include "engine/log.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,15 +12,20 @@ struct BootOptions {
     std::string asset_dir;    // where the game's images, sounds and particles are
     std::string writable_dir; // where "Image_Save.png" goes
     std::uint64_t seed = 1;   // the random source's seed
+    // Where the engine context's trace and log go from its first line on (engine/log.h): no
+    // trace, and the log on standard error, unless given (an empty log sink silences it).
+    std::function<void(const std::string& line)> trace_sink;
+    std::function<void(const std::string& line)> log_sink = engine::log_to_standard_error;
     // Runs after the game's definition is handed to the engine and before the launch: the host
     // opens its window (from engine::Director::instance().def()) and attaches its backends to
     // the engine context just made.
     std::function<void()> before_launch;
 };
 
-// Sets the seed, runs the start-up hook, makes the engine context from the delegate's
-// definition and the folders (engine/engine.h), then runs did-finish-launching. The title scene
-// runs from the next frame.
+// Makes the engine context from the folders, the seed and the sinks (engine/engine.h), runs the
+// start-up hook (whose log line is the trace's first), hands the delegate's definition and the
+// delegate to the context, then runs did-finish-launching. The title scene runs from the next
+// frame.
 void boot_game(const BootOptions& options);
 
 // Ends the game: waits for the picture writer, ends the scenes and the sounds, destroys the

@@ -95,11 +95,4 @@ void play_video_ad() {
     AdmobHelper::showVideo();
 }
 
-void back_key_to_chooser(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    log_back_key();
-    go_to_chooser();
-}
-
 } // namespace velmora

@@ -123,7 +123,4 @@ Button add_video_ads_button(engine::Node& screen, engine::MenuCallback clicked, 
 // What the video-ad button does before the screen's own input lock: the click and the video.
 void play_video_ad();
 
-// The back key: its log line, then a new activity chooser. Other keys do nothing.
-void back_key_to_chooser(engine::KeyCode key);
-
 } // namespace velmora

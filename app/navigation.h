@@ -6,6 +6,7 @@
 #include "engine/layer.h"
 
 #include <memory>
+#include <span>
 
 namespace velmora {
 
@@ -23,5 +24,14 @@ void go_to_photo_view();
 
 // A new scene of the title screen: the first scene a launch runs.
 std::unique_ptr<engine::Scene> create_title_scene();
+
+// One screen of the game: its name (its kind) and a new scene of it.
+struct ScreenEntry {
+    const char* name;
+    std::unique_ptr<engine::Scene> (*factory)();
+};
+// Every screen of the game, the title first: the one list that navigation, the monkey and the
+// tests open screens from.
+std::span<const ScreenEntry> all_screens();
 
 } // namespace velmora

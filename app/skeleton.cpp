@@ -37,11 +37,11 @@ void apply_squash(engine::Layer& screen, float k, engine::Sprite* background) {
 }
 
 void set_dispatch(bool on) {
-    engine::Director::instance().event_dispatcher().set_enabled(on);
+    engine::current_engine().event_dispatcher().set_enabled(on);
 }
 
 void lock_dispatch(engine::Node& screen) {
-    engine::Director::instance().event_dispatcher().lock(&screen);
+    engine::current_engine().event_dispatcher().lock(&screen);
 }
 
 void switch_on_input(engine::Layer& screen) {
@@ -63,7 +63,7 @@ void log_back_key() {
 }
 
 void prefetch_pictures(const char* image) {
-    engine::Director::instance().texture_cache().prefetch(image);
+    engine::current_engine().texture_cache().prefetch(image);
 }
 
 engine::Sprite* add_sprite(engine::Node& parent, const std::string& file, engine::Vec2 position,

@@ -5,6 +5,7 @@
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -73,7 +74,7 @@ template <class Screen> void add_touch_listener(Screen& screen) {
     l.on_began = [&screen](engine::Touch& t) { return screen.touch_began(t); };
     l.on_moved = [&screen](engine::Touch& t) { screen.touch_moved(t); };
     l.on_ended = [&screen](engine::Touch& t) { screen.touch_ended(t); };
-    engine::Director::instance().event_dispatcher().add_touch_listener(&screen, std::move(l));
+    engine::current_engine().event_dispatcher().add_touch_listener(&screen, std::move(l));
 }
 
 // Registers the screen's single-touch listener, then switches keypad and keyboard handling on.
@@ -121,12 +122,6 @@ template <class Screen> std::unique_ptr<engine::Scene> wrap_in_scene() {
     auto scene = engine::Scene::create();
     scene->add_child(engine::Layer::create_screen<Screen>(), 0);
     return scene;
-}
-
-// Replaces the running scene with a new scene of `Screen`. Only game/navigation.cpp names a
-// screen here; screens call the navigation functions instead.
-template <class Screen> void go_to() {
-    engine::Director::instance().replace_scene(Screen::createScene());
 }
 
 } // namespace velmora

@@ -53,7 +53,7 @@ void BM_ThousandHitTests(benchmark::State& state) {
     }
     TouchListener l;
     l.on_began = [](Touch&) { return true; };
-    EventDispatcher& events = Director::instance().event_dispatcher();
+    EventDispatcher& events = engine::current_engine().event_dispatcher();
     events.add_touch_listener(screen, std::move(l));
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {

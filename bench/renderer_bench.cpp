@@ -6,6 +6,7 @@
 #include "engine/backends/sdl2_platform.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "gl_loop.h"
@@ -45,24 +46,23 @@ engine::Vec2 home(int i) {
 }
 
 struct Context {
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
+    engine::Backends backends; // the platform and the renderer
     bool ok = false;
 };
 
 Context& context() {
     static Context made = [] {
         Context c;
-        c.platform = engine::make_sdl2_platform();
+        c.backends.platform = engine::make_sdl2_platform();
         engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = true;
         def.vsync = false;
-        c.ok = c.platform->open(def);
+        c.ok = c.backends.platform->open(def);
         if (c.ok)
-            c.renderer = engine::make_gles3_renderer();
-        c.ok = c.ok && c.renderer;
+            c.backends.renderer = engine::make_gles3_renderer(*c.backends.platform);
+        c.ok = c.ok && c.backends.renderer;
         return c;
     }();
     return made;
@@ -82,13 +82,13 @@ void BM_DirectorFrame(benchmark::State& state) {
     }
     auto& d = engine::Director::instance();
     d.reset();
-    d.set_renderer(c.renderer.get());
     d.set_view(std::make_unique<engine::View>("bench"));
     d.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);
-    d.view()->set_frame_size(c.platform->drawable_size());
+    c.backends.attach();
     std::vector<std::shared_ptr<engine::Texture>> textures;
     for (int t = 0; t < kTextures; ++t)
-        textures.push_back(d.texture_cache().from_image("t" + std::to_string(t), solid_image(t)));
+        textures.push_back(engine::current_engine().texture_cache().from_image(
+            "t" + std::to_string(t), solid_image(t)));
     auto scene = engine::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
         // Sprites of one texture next to each other, as a screen's items are.
@@ -189,7 +189,6 @@ int main(int argc, char** argv) {
     // The engine context and its textures go before the renderer that made them, and the
     // renderer before its GL context.
     engine_context.reset();
-    context().renderer.reset();
-    context().platform.reset();
+    context().backends.reset();
     return 0;
 }

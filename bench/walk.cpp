@@ -18,6 +18,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/host.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/particles.h"
@@ -434,36 +435,32 @@ int main(int argc, char** argv) {
     if (opt.fresh_shader_cache)
         setenv("MESA_SHADER_CACHE_DIR", shader_cache.c_str(), 1);
 
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<bench::TapRenderer> renderer;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::TextRasterizer> text;
+    engine::Backends backends;
+    bench::TapRenderer* renderer = nullptr; // backends.renderer
     bool opened = false;
-    engine::set_log_sink([](const std::string&) {});
-
     BootOptions boot;
+    boot.log_sink = [](const std::string&) {};
     boot.asset_dir = opt.assets;
     boot.writable_dir = writable;
     boot.before_launch = [&] {
-        platform = engine::make_sdl2_platform();
+        backends.platform = engine::make_sdl2_platform();
         engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = !opt.window;
         def.vsync = opt.window;
-        if (!platform->open(def))
+        if (!backends.platform->open(def))
             return;
-        platform->set_design_size({768, 1024});
-        auto gles = engine::make_gles3_renderer();
+        backends.platform->set_design_size({768, 1024});
+        auto gles = engine::make_gles3_renderer(*backends.platform);
         if (!gles)
             return;
-        renderer = std::make_unique<bench::TapRenderer>(std::move(gles));
-        engine::Director::instance().set_renderer(renderer.get());
-        audio = engine::make_sdl_mixer_audio();
-        if (audio)
-            engine::audio().set_backend(audio.get());
-        text = engine::make_sdl_ttf_text();
-        engine::Director::instance().set_text_rasterizer(text.get());
+        auto tap = std::make_unique<bench::TapRenderer>(std::move(gles));
+        renderer = tap.get();
+        backends.renderer = std::move(tap);
+        backends.audio = engine::make_sdl_mixer_audio();
+        backends.text = engine::make_sdl_ttf_text();
+        backends.attach();
         opened = true;
     };
     boot_game(boot);
@@ -478,17 +475,12 @@ int main(int argc, char** argv) {
 
     Recorder rec(opt.window);
     engine::Driver::Hooks hooks;
-    // The renderer knows no window: the view carries the drawable's size into each frame.
-    auto follow_drawable = [&] {
-        if (engine::View* view = engine::Director::instance().view())
-            view->set_frame_size(platform->drawable_size());
-    };
     hooks.after_frame = [&] {
-        rec.after_frame(*platform);
-        follow_drawable();
+        rec.after_frame(*backends.platform);
+        backends.follow_drawable();
     };
     engine::Driver driver(hooks);
-    follow_drawable();
+    backends.follow_drawable();
     rec.start();
     driver.frame();
     const double cold_ms = ms_since_process_start();
@@ -623,10 +615,7 @@ int main(int argc, char** argv) {
     }
 
     shutdown_game();
-    text.reset();
-    audio.reset();
-    renderer.reset();
-    platform.reset();
+    backends.reset();
     std::error_code ec;
     std::filesystem::remove_all(writable, ec);
     if (opt.fresh_shader_cache)

@@ -11,16 +11,11 @@
 #include "sdl_mixer_audio.h"
 #include "sdl_ttf_text.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
-#include <vector>
 
 namespace {
-
-// A long stall (a debugger, a dragged window) must not fast-forward the game.
-constexpr double kMaxFrameSeconds = 0.1;
 
 // The game's definition, with the window's size and kind from the command line.
 engine::EngineDef window_def(const HostOptions& options) {
@@ -38,73 +33,39 @@ bool uses_gl(const HostOptions& options) {
 } // namespace
 
 bool open_host(Host& host, const HostOptions& options, std::string* error) {
-    engine::Director& director = engine::Director::instance();
-    host.platform = uses_gl(options) ? engine::make_sdl2_platform() : engine::make_null_platform();
-    if (!host.platform->open(window_def(options))) {
+    engine::Backends& b = host.backends;
+    b.platform = uses_gl(options) ? engine::make_sdl2_platform() : engine::make_null_platform();
+    if (!b.platform->open(window_def(options))) {
         *error = options.headless ? "cannot open an off-screen GL context" : "cannot open a window";
         return false;
     }
     if (uses_gl(options)) {
-        host.renderer = engine::make_gles3_renderer();
-        if (!host.renderer) {
+        b.renderer = engine::make_gles3_renderer(*b.platform);
+        if (!b.renderer) {
             *error = "cannot start the GLES 3 renderer";
             return false;
         }
-        director.set_renderer(host.renderer.get());
         host.has_pixels = true;
     }
-    if (!options.headless) {
-        host.audio = engine::make_sdl_mixer_audio();
-        if (host.audio)
-            engine::audio().set_backend(host.audio.get());
-    }
-    host.text = engine::make_sdl_ttf_text();
-    director.set_text_rasterizer(host.text.get());
+    if (!options.headless)
+        b.audio = engine::make_sdl_mixer_audio();
+    b.text = engine::make_sdl_ttf_text();
+    b.attach();
     return true;
 }
 
-void follow_drawable(const Host& host) {
-    if (engine::View* view = engine::Director::instance().view())
-        view->set_frame_size(host.platform->drawable_size());
-}
-
 void close_host(Host& host) {
-    host.text.reset();
-    host.audio.reset();
-    host.renderer.reset();
-    host.platform.reset();
+    host.backends.reset();
 }
 
 void run_window(Host& host) {
-    engine::Director& director = engine::Director::instance();
-    std::vector<engine::PlatformEvent> events;
-    double last = host.platform->seconds();
-    for (;;) {
-        events.clear();
-        host.platform->poll(events);
-        bool quit = false;
-        for (const engine::PlatformEvent& e : events) {
-            using Type = engine::PlatformEvent::Type;
-            if (e.type == Type::quit)
-                quit = true;
-            else if (e.type == Type::did_enter_background)
-                engine::Application::instance()->application_did_enter_background();
-            else if (e.type == Type::will_enter_foreground)
-                engine::Application::instance()->application_will_enter_foreground();
-            else
-                director.queue_input(e);
-        }
-        if (quit)
-            return;
-        follow_drawable(host);
-        double now = host.platform->seconds();
-        float dt = float(std::clamp(now - last, 0.0, kMaxFrameSeconds));
-        last = now;
-        director.main_loop(dt);
-        host.platform->swap_buffers();
+    const engine::Director& director = engine::Director::instance();
+    engine::RealTimeLoop loop(host.backends);
+    while (loop.frame()) {
+        host.backends.platform->swap_buffers();
         // Without vsync (or while in the background) keep to the animation interval.
-        double spent = host.platform->seconds() - now;
-        double rest = director.animation_interval() - spent;
+        const double spent = host.backends.platform->seconds() - loop.frame_start();
+        const double rest = director.animation_interval() - spent;
         if (rest > 0.002)
             std::this_thread::sleep_for(std::chrono::duration<double>(rest - 0.001));
     }
@@ -116,17 +77,14 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
     if (!commands)
         return false;
     engine::Driver::Hooks hooks;
-    hooks.after_frame = [&host] {
-        host.platform->swap_buffers();
-        follow_drawable(host);
-    };
+    hooks.after_frame = [&host] { host.backends.present(); };
     hooks.screenshot = [&host, &screenshot_dir](const std::string& file) {
         if (!host.has_pixels) {
             engine::log("screenshot %s needs --render gl or a window", file.c_str());
             return false;
         }
         std::string path = screenshot_dir.empty() ? file : screenshot_dir + "/" + file;
-        return engine::save_screenshot(*host.renderer, path);
+        return engine::save_screenshot(*host.backends.renderer, path);
     };
     hooks.print = [](const std::string& text) {
         std::fputs(text.c_str(), stdout);
@@ -134,6 +92,6 @@ bool run_script(Host& host, const std::string& script, const std::string& screen
             std::fputc('\n', stdout);
     };
     engine::Driver driver(std::move(hooks));
-    follow_drawable(host);
+    host.backends.follow_drawable();
     return driver.run(*commands, error);
 }

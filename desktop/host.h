@@ -1,34 +1,24 @@
-// The backends of the host program and its window loop.
+// The backends of the host program and its window loop, on the engine's host core.
 #pragma once
 
 #include "desktop/options.h"
-#include "engine/audio.h"
-#include "engine/backend.h"
+#include "engine/host.h"
 
-#include <memory>
 #include <string>
 
 struct Host {
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer; // null: the director's null renderer
-    std::unique_ptr<engine::Audio> audio;       // null: the audio engine's NullAudio
-    std::unique_ptr<engine::TextRasterizer> text;
-    bool has_pixels = false; // a GL context: screenshots and captures work
+    engine::Backends backends; // no renderer: the director's null one; no audio: NullAudio
+    bool has_pixels = false;   // a GL context: screenshots and captures work
 };
 
 // Opens the window (or the off-screen context, or nothing headless) and attaches the backends
-// to the director and the audio engine. Called once the GL attributes are known.
+// to the engine context. Called once the GL attributes are known.
 bool open_host(Host& host, const HostOptions& options, std::string* error);
-
-// Hands the drawable's pixel size to the view for the next frame: the renderer knows no window
-// of its own. The window loop and the script runner call it after each frame.
-void follow_drawable(const Host& host);
 
 // Closes the backends, after shutdown_game() has ended the engine context that used them.
 void close_host(Host& host);
 
-// The window's frame loop until the window closes: lifecycle events go to the delegate, input
-// to the director, which runs on the real frame time.
+// The window's frame loop until the window closes, then paced to the animation interval.
 void run_window(Host& host);
 
 // Runs `script` on the script driver; screenshots go to `screenshot_dir` + name when that is

@@ -57,14 +57,9 @@ int run_monkey(Host& host, const HostOptions& options,
     if (options.trace)
         monkey.trace_sink = print_trace;
     engine::Driver::Hooks hooks;
-    if (host.platform)
-        hooks.after_frame = [&host] {
-            host.platform->swap_buffers();
-            follow_drawable(host);
-        };
+    hooks.after_frame = [&host] { host.backends.present(); };
     engine::Driver driver(std::move(hooks));
-    if (host.platform)
-        follow_drawable(host);
+    host.backends.follow_drawable();
     const velmora::MonkeyResult r = velmora::run_monkey(driver, monkey);
     std::string screens;
     for (const std::string& s : r.screens_visited)
@@ -81,14 +76,9 @@ bool write_tour_sheets(Host& host, const std::string& dir, std::string* error) {
         *error = "the contact sheets need a GL context";
         return false;
     }
-    follow_drawable(host);
+    host.backends.follow_drawable();
     return write_contact_sheets(
-        *host.renderer,
-        [&host] {
-            host.platform->swap_buffers();
-            follow_drawable(host);
-        },
-        dir, error);
+        *host.backends.renderer, [&host] { host.backends.present(); }, dir, error);
 }
 
 } // namespace
@@ -130,8 +120,6 @@ int main(int argc, char** argv) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
     };
-    if (options.trace)
-        engine::set_trace_sink(print_trace);
     if (!options.java_classpath.empty() &&
         !velmora::jni::start_embedded_jvm(options.java_classpath, {}, &error))
         return fail(error);
@@ -153,6 +141,8 @@ int main(int argc, char** argv) {
     boot.asset_dir = options.asset_dir;
     boot.writable_dir = options.writable_dir;
     boot.seed = options.seed;
+    if (options.trace)
+        boot.trace_sink = print_trace;
     boot.before_launch = [&] { opened = open_host(host, options, &error); };
     boot_game(boot);
 

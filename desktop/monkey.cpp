@@ -1,16 +1,16 @@
 #include "desktop/monkey.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "app/skeleton.h"
 #include "dressup/Dressup_playarea.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/random.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
-#include "screens/Description_screen.h"
-#include "screens/HelloWorld.h"
 #include "screens/level_screen.h"
 #include "spa/spa_screen_playarea.h"
 
@@ -25,36 +25,21 @@ namespace velmora {
 
 namespace {
 
-struct ScreenEntry {
-    const char* kind;
-    std::unique_ptr<engine::Scene> (*create_scene)();
-};
-
-constexpr ScreenEntry kScreens[] = {
-    {"HelloWorld", &HelloWorld::createScene},
-    {"Description_screen", &Description_screen::createScene},
-    {"level_screen", &level_screen::createScene},
-    {"spa_screen_playarea", &spa_screen_playarea::createScene},
-    {"Makeup_screen_playarea", &Makeup_screen_playarea::createScene},
-    {"Dressup_playarea", &Dressup_playarea::createScene},
-    {"photo_view_playarea", &photo_view_playarea::createScene},
-};
-
 // The shared counters and the ranges the game keeps them in.
 struct GlobalCounter {
     const char* name;
-    const int* value;
+    int SharedState::*value;
     int low, high;
 };
 
 constexpr GlobalCounter kGlobalCounters[] = {
-    {"FullScreen_ad", &FullScreen_ad, 0, 15},
-    {"pass_dress_count", &pass_dress_count, 1, 10},
-    {"pass_hair_count", &pass_hair_count, 1, 10},
-    {"pass_earing_count", &pass_earing_count, 1, 10},
-    {"pass_neckles_count", &pass_neckles_count, 1, 10},
-    {"pass_braclate_count", &pass_braclate_count, 1, 10},
-    {"pass_shoes_count", &pass_shoes_count, 1, 10},
+    {"FullScreen_ad", &SharedState::FullScreen_ad, 0, 15},
+    {"pass_dress_count", &SharedState::pass_dress_count, 1, 10},
+    {"pass_hair_count", &SharedState::pass_hair_count, 1, 10},
+    {"pass_earing_count", &SharedState::pass_earing_count, 1, 10},
+    {"pass_neckles_count", &SharedState::pass_neckles_count, 1, 10},
+    {"pass_braclate_count", &SharedState::pass_braclate_count, 1, 10},
+    {"pass_shoes_count", &SharedState::pass_shoes_count, 1, 10},
 };
 
 // Log lines that mean an asset the game names could not be used.
@@ -155,6 +140,7 @@ private:
     void check_dispatch();
     void check_input_after_screen_change(double now);
     void check_due_tool_shown();
+    void check_due_tool_pulses();
     void check_bursts();
     void breach(const std::string& what);
     // --- the script of the run -------------------------------------------------------------
@@ -189,13 +175,18 @@ private:
     int due_seen_ = 0;
     int strip_page_seen_ = 0;
     bool due_page_pending_ = false;
+    // A finger is on the glass (touches sent while in the background do not count: the game
+    // drops them), or was lifted while the dispatch was off: its end is held until a frame
+    // begins with the dispatch on.
+    bool finger_down_ = false;
+    bool release_held_ = false;
 };
 
 MonkeyResult Monkey::run() {
     engine::seed_random(options_.seed);
     result_.trace_hash = 0xCBF29CE484222325ull;
     start_time_ = director().game_time();
-    dispatch_off_ = !director().event_dispatcher().is_enabled();
+    dispatch_off_ = !engine::current_engine().event_dispatcher().is_enabled();
     off_since_ = start_time_;
     engine::set_trace_sink([this](const std::string& line) { on_trace(line); });
 
@@ -283,19 +274,20 @@ void Monkey::background_and_back() {
         down(p);
         frame();
     }
+    finger_down_ = false;
     script("foreground");
     driver_.foreground();
     check_invariants();
 }
 
 void Monkey::jump() {
-    const ScreenEntry& to = kScreens[rng_.below(std::size(kScreens))];
+    const ScreenEntry& to = all_screens()[rng_.below(all_screens().size())];
     // Half of the jumps then lock input from the old screen, as a handler does that changes the
     // screen and locks in the same touch: that lock must not outlive the old screen.
     const bool lock_after = rng_.coin();
-    script("# jump to %s%s", to.kind, lock_after ? ", then a lock of the old screen" : "");
+    script("# jump to %s%s", to.name, lock_after ? ", then a lock of the old screen" : "");
     engine::Node* from = director().running_screen();
-    director().replace_scene(to.create_scene());
+    director().replace_scene(to.factory());
     if (lock_after && from) {
         lock_dispatch(*from);
         from->schedule_once_keyed(
@@ -330,6 +322,7 @@ engine::Vec2 Monkey::point_in(const engine::Rect& r) {
 void Monkey::down(engine::Vec2 p) {
     script("down %.3f %.3f", double(p.x), double(p.y));
     driver_.down(p.x, p.y);
+    finger_down_ = true;
 }
 
 void Monkey::move(engine::Vec2 p) {
@@ -340,6 +333,8 @@ void Monkey::move(engine::Vec2 p) {
 void Monkey::up(engine::Vec2 p) {
     script("up %.3f %.3f", double(p.x), double(p.y));
     driver_.up(p.x, p.y);
+    finger_down_ = false;
+    release_held_ = release_held_ || !engine::current_engine().event_dispatcher().is_enabled();
 }
 
 void Monkey::script(const char* format, ...) {
@@ -355,7 +350,10 @@ void Monkey::script(const char* format, ...) {
 
 void Monkey::frame() {
     script("wait 0.0166667");
+    const bool input_on = engine::current_engine().event_dispatcher().is_enabled();
     driver_.frame();
+    if (input_on)
+        release_held_ = false;
     check_invariants();
 }
 
@@ -373,6 +371,7 @@ void Monkey::check_invariants() {
     check_counters();
     check_dispatch();
     check_due_tool_shown();
+    check_due_tool_pulses();
     check_bursts();
 }
 
@@ -383,9 +382,9 @@ void Monkey::check_screen() {
         return;
     }
     const std::string_view kind = screen->kind();
-    for (const ScreenEntry& s : kScreens)
-        if (kind == s.kind) {
-            result_.screens_visited.insert(s.kind);
+    for (const ScreenEntry& s : all_screens())
+        if (kind == s.name) {
+            result_.screens_visited.insert(s.name);
             return;
         }
     breach("the running screen " + std::string(kind) + " is none of the game's");
@@ -398,7 +397,7 @@ void Monkey::check_counters() {
                    std::to_string(low) + " to " + std::to_string(high));
     };
     for (const GlobalCounter& c : kGlobalCounters)
-        in_range(c.name, *c.value, c.low, c.high);
+        in_range(c.name, shared_state.*c.value, c.low, c.high);
     engine::Node* screen = director().running_screen();
     if (auto* spa = dynamic_cast<spa_screen_playarea*>(screen)) {
         in_range("tool_needto_use", spa->tool_needto_use, 1, 18);
@@ -420,7 +419,7 @@ void Monkey::check_dispatch() {
     const double now = director().game_time();
     std::lock_guard<std::mutex> lock(trace_mutex_);
     check_input_after_screen_change(now);
-    if (director().event_dispatcher().is_enabled()) {
+    if (engine::current_engine().event_dispatcher().is_enabled()) {
         dispatch_off_ = false;
         return;
     }
@@ -480,6 +479,22 @@ void Monkey::check_due_tool_shown() {
                " is due and its tray item lies off the page shown");
 }
 
+// Once the strip's slide has ended and no tool is in hand, the due tool's tray item pulses: the
+// child always sees what to take next. A finger still down, or lifted during a lock (its end
+// comes in the first frame that begins with the lock lifted), has not yet let its tool go.
+void Monkey::check_due_tool_pulses() {
+    const auto* spa = dynamic_cast<const spa_screen_playarea*>(director().running_screen());
+    if (!spa || finger_down_ || release_held_ ||
+        !engine::current_engine().event_dispatcher().is_enabled())
+        return;
+    if (spa->tool_needto_use > 17 || spa->tool_panel->number_of_running_actions() > 0 ||
+        spa->due_tool_taken())
+        return;
+    if (!spa->due_tool_pulsing())
+        breach("tool " + std::to_string(spa->tool_needto_use) +
+               " is due, not in hand, and its tray item does not pulse");
+}
+
 // A burst removes itself once it has played out: finished ones must not pile up on a screen.
 constexpr int kMostFinishedBursts = 3;
 
@@ -524,7 +539,7 @@ void Monkey::on_trace(const std::string& line) {
         } else if (body.substr(0, 6) == "scene ") {
             changed_to_ = std::string(body.substr(6));
             changed_at_ = director().game_time();
-            input_back_ = director().event_dispatcher().is_enabled();
+            input_back_ = engine::current_engine().event_dispatcher().is_enabled();
         }
         for (std::string_view fault : kAssetFaults)
             if (body.substr(0, fault.size()) == fault && trace_breach_.empty())
@@ -558,8 +573,8 @@ std::vector<MonkeyTarget> visible_targets(const engine::Node& scene) {
 const std::vector<std::string>& screen_kinds() {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> out;
-        for (const ScreenEntry& s : kScreens)
-            out.emplace_back(s.kind);
+        for (const ScreenEntry& s : all_screens())
+            out.emplace_back(s.name);
         return out;
     }();
     return kinds;

@@ -7,25 +7,13 @@
 
 using namespace dressup;
 
-std::unique_ptr<engine::Scene> Dressup_playarea::createScene() {
-    return velmora::wrap_in_scene<Dressup_playarea>();
-}
-
-std::unique_ptr<Dressup_playarea> Dressup_playarea::create() {
-    return engine::Layer::create_screen<Dressup_playarea>();
-}
-
 bool Dressup_playarea::init() {
     if (!engine::Layer::init())
         return false;
     // A lock left on by the previous screen ends here.
     velmora::switch_on_input(*this);
 
-    const velmora::Layout now = velmora::current_layout();
-    win_size = now.win_size;
-    scale_x = now.scale_x;
-    scale_y = now.scale_y;
-    const velmora::Layout l = layout_of(*this);
+    const velmora::Layout l = keep_layout();
 
     for (const SpriteRow& row : kSprites)
         this->*row.member =
@@ -69,10 +57,6 @@ bool Dressup_playarea::init() {
     return true;
 }
 
-void Dressup_playarea::set_touch_enable(float) {
-    velmora::set_dispatch(true);
-}
-
 void Dressup_playarea::finel_particle(float) {
     velmora::lock_input(*this, kBurstLockSeconds);
     // particle_x and particle_y already are screen coordinates: no layout rule.
@@ -83,16 +67,4 @@ void Dressup_playarea::finel_particle(float) {
 void Dressup_playarea::VideoADS_clicked(engine::Node*) {
     velmora::play_video_ad();
     velmora::lock_input(*this, kVideoLockSeconds);
-}
-
-void Dressup_playarea::on_key_released(engine::KeyCode key) {
-    velmora::back_key_to_chooser(key);
-}
-
-void Dressup_playarea::touch_moved(engine::Touch& touch) {
-    velmora::scene_point(touch);
-}
-
-void Dressup_playarea::touch_ended(engine::Touch& touch) {
-    velmora::log_touch_end(velmora::scene_point(touch));
 }

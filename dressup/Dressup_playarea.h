@@ -2,6 +2,7 @@
 // button that hands the chosen items to the photo view.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
@@ -9,27 +10,14 @@
 
 #include <memory>
 
-class Dressup_playarea : public engine::Layer {
+class Dressup_playarea : public velmora::ScreenBase<Dressup_playarea, "Dressup_playarea"> {
 public:
-    // A new scene holding one dress-up screen.
-    static std::unique_ptr<engine::Scene> createScene();
-    // A set-up dress-up screen, or null when the layer's own initialisation fails.
-    static std::unique_ptr<Dressup_playarea> create();
-
-    const char* kind() const override { return "Dressup_playarea"; }
     // Builds the character, slides the category buttons in and parks panel and thumbnails.
     bool init() override;
 
     // Finish, panel pages, category buttons and thumbnails, in that order; always claims.
     bool touch_began(engine::Touch& touch);
-    void touch_moved(engine::Touch& touch);
-    // Logs where the touch ended.
-    void touch_ended(engine::Touch& touch);
-    // The back key returns to the activity chooser.
-    void on_key_released(engine::KeyCode key) override;
 
-    // Ends an input lock.
-    void set_touch_enable(float);
     // The praise burst after every applied item, at (particle_x, particle_y), with a 1.0 s lock.
     void finel_particle(float);
     // The (parked) video-ad button.
@@ -46,9 +34,6 @@ public:
     // Puts item n of category `c` on the character.
     void apply_item(int c, int n);
 
-    engine::Size win_size;
-    float scale_x = 0;
-    float scale_y = 0;
     int loop_index = 0;
     int hair_open = 0;
     int earing_open = 0;

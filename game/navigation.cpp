@@ -13,41 +13,54 @@
 
 namespace velmora {
 
+namespace {
+
+// In the order of Screen.
+enum class Screen { title, description, chooser, spa, makeup, dressup, photo_view };
+
+constexpr ScreenEntry kScreens[] = {
+    {"HelloWorld", &HelloWorld::createScene},
+    {"Description_screen", &Description_screen::createScene},
+    {"level_screen", &level_screen::createScene},
+    {"spa_screen_playarea", &spa_screen_playarea::createScene},
+    {"Makeup_screen_playarea", &Makeup_screen_playarea::createScene},
+    {"Dressup_playarea", &Dressup_playarea::createScene},
+    {"photo_view_playarea", &photo_view_playarea::createScene},
+};
+
+void go_to(Screen screen) {
+    engine::Director::instance().replace_scene(kScreens[int(screen)].factory());
+}
+
+} // namespace
+
+std::span<const ScreenEntry> all_screens() {
+    return kScreens;
+}
+
 void go_to_title() {
-    go_to<HelloWorld>();
+    go_to(Screen::title);
 }
 
 void go_to_description() {
-    go_to<Description_screen>();
+    go_to(Screen::description);
 }
 
 void go_to_chooser() {
-    go_to<level_screen>();
+    go_to(Screen::chooser);
 }
 
 void go_to_activity(Activity activity) {
-    switch (activity) {
-    case Activity::spa:
-        go_to<spa_screen_playarea>();
-        break;
-    case Activity::makeup:
-        go_to<Makeup_screen_playarea>();
-        break;
-    case Activity::dressup:
-        go_to<Dressup_playarea>();
-        break;
-    case Activity::photo_view:
-        go_to<photo_view_playarea>();
-        break;
-    }
+    // The chooser's pages stand in the order of the activities' screens.
+    go_to(Screen(int(Screen::spa) + int(activity)));
 }
 
 void go_to_photo_view() {
-    go_to<photo_view_playarea>();
+    go_to(Screen::photo_view);
 }
 
 std::unique_ptr<engine::Scene> create_title_scene() {
-    return HelloWorld::createScene();
+    return kScreens[int(Screen::title)].factory();
 }
 
 } // namespace velmora

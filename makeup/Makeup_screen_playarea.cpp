@@ -7,14 +7,6 @@
 
 using namespace makeup;
 
-std::unique_ptr<engine::Scene> Makeup_screen_playarea::createScene() {
-    return velmora::wrap_in_scene<Makeup_screen_playarea>();
-}
-
-std::unique_ptr<Makeup_screen_playarea> Makeup_screen_playarea::create() {
-    return engine::Layer::create_screen<Makeup_screen_playarea>();
-}
-
 bool Makeup_screen_playarea::init() {
     if (!engine::Layer::init())
         return false;
@@ -22,11 +14,7 @@ bool Makeup_screen_playarea::init() {
     velmora::switch_on_input(*this);
     tool_bar_page = 1;
 
-    const velmora::Layout now = velmora::current_layout();
-    win_size = now.win_size;
-    scale_x = now.scale_x;
-    scale_y = now.scale_y;
-    const velmora::Layout l = layout_of(*this);
+    const velmora::Layout l = keep_layout();
 
     for (const SpriteRow& row : kSprites)
         this->*row.member = velmora::add_sprite(*this, row.image, l.at(row.x, row.y),
@@ -50,17 +38,13 @@ bool Makeup_screen_playarea::init() {
     engine::KeyListener keys;
     keys.on_pressed = [](engine::KeyCode) {};
     keys.on_released = [](engine::KeyCode) {};
-    engine::Director::instance().event_dispatcher().add_key_listener(this, std::move(keys));
+    engine::current_engine().event_dispatcher().add_key_listener(this, std::move(keys));
 
     const velmora::Button video = velmora::add_video_ads_button(
         *this, velmora::handler(this, &Makeup_screen_playarea::VideoADS_clicked), kVideoMenuAt, l);
     video_button = video.item;
     video_menu = video.menu;
     return true;
-}
-
-void Makeup_screen_playarea::set_touch_enable(float) {
-    velmora::set_dispatch(true);
 }
 
 void Makeup_screen_playarea::finel_particle(float) {
@@ -72,16 +56,4 @@ void Makeup_screen_playarea::finel_particle(float) {
 void Makeup_screen_playarea::VideoADS_clicked(engine::Node*) {
     velmora::play_video_ad();
     velmora::lock_input(*this, kVideoLockSeconds);
-}
-
-void Makeup_screen_playarea::on_key_released(engine::KeyCode key) {
-    velmora::back_key_to_chooser(key);
-}
-
-void Makeup_screen_playarea::touch_moved(engine::Touch& touch) {
-    velmora::scene_point(touch);
-}
-
-void Makeup_screen_playarea::touch_ended(engine::Touch& touch) {
-    velmora::log_touch_end(velmora::scene_point(touch));
 }

@@ -2,6 +2,7 @@
 // into a side panel of five thumbnails a page.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
@@ -9,27 +10,15 @@
 
 #include <memory>
 
-class Makeup_screen_playarea : public engine::Layer {
+class Makeup_screen_playarea
+    : public velmora::ScreenBase<Makeup_screen_playarea, "Makeup_screen_playarea"> {
 public:
-    // A new scene holding one makeup screen.
-    static std::unique_ptr<engine::Scene> createScene();
-    // A set-up makeup screen, or null when the layer's own initialisation fails.
-    static std::unique_ptr<Makeup_screen_playarea> create();
-
-    const char* kind() const override { return "Makeup_screen_playarea"; }
     // Builds the character, the tool bar, the parked side panel and its eighty thumbnails.
     bool init() override;
 
     // Tool bar, panel pages, category icons and thumbnails, in that order; always claims.
     bool touch_began(engine::Touch& touch);
-    void touch_moved(engine::Touch& touch);
-    // Logs where the touch ended.
-    void touch_ended(engine::Touch& touch);
-    // The back key returns to the activity chooser.
-    void on_key_released(engine::KeyCode key) override;
 
-    // Ends an input lock.
-    void set_touch_enable(float);
     // The praise burst after every applied item: a 0.7 s lock and one of three bursts.
     void finel_particle(float);
     // The (parked) video-ad button.
@@ -45,9 +34,6 @@ public:
     // Opens category `c` (its row in the category table) into the side panel.
     void open_category(int c);
 
-    engine::Size win_size;
-    float scale_x = 0;
-    float scale_y = 0;
     int loop_index = 0;
     int lence_open = 0;
     int eye_lash_open = 0;

@@ -2,6 +2,7 @@
 // "Image_Save.png" and the completion popup with sharing.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
@@ -10,26 +11,15 @@
 
 #include <memory>
 
-class photo_view_playarea : public engine::Layer {
+class photo_view_playarea : public velmora::ScreenBase<photo_view_playarea, "photo_view_playarea"> {
 public:
-    // A new scene holding one photo view.
-    static std::unique_ptr<engine::Scene> createScene();
-    // The screen, set up; null when the layer's own initialisation fails.
-    static std::unique_ptr<photo_view_playarea> create();
-
-    const char* kind() const override { return "photo_view_playarea"; }
+    ~photo_view_playarea() override;
 
     // Builds the girl from the pass counts, the buttons, the settings panel and the popup layer.
     bool init() override;
 
     // Touch handlers: began runs the background and camera tests and always claims the touch.
     bool touch_began(engine::Touch& touch);
-    void touch_moved(engine::Touch& touch);
-    void touch_ended(engine::Touch& touch);
-    // The back key returns to the activity chooser.
-    void on_key_released(engine::KeyCode key) override;
-    // Ends an input lock.
-    void set_touch_enable(float);
 
     // The (never shown) video-ad button: click, the video, and a 0.8 s lock.
     void VideoADS_clicked(engine::Node* sender);
@@ -47,9 +37,6 @@ public:
     void Twitter(engine::Node* sender);
     void VideoAd(engine::Node* sender);
 
-    engine::Size win_size;
-    float scale_x = 0;
-    float scale_y = 0;
     int background_index = 0;
     engine::Sprite* background = nullptr;
     engine::ParticleSystem* background_particle = nullptr;

@@ -74,12 +74,10 @@ constexpr float kSquash = 0.85f;
 
 } // namespace
 
-std::unique_ptr<engine::Scene> photo_view_playarea::createScene() {
-    return velmora::wrap_in_scene<photo_view_playarea>();
-}
-
-std::unique_ptr<photo_view_playarea> photo_view_playarea::create() {
-    return engine::Layer::create_screen<photo_view_playarea>();
+photo_view_playarea::~photo_view_playarea() {
+    // The panel dies with this screen: leave no dangling pointer in the shared global.
+    if (Setting_Playarea1 && Setting_Playarea1->parent() == this)
+        Setting_Playarea1 = nullptr;
 }
 
 bool photo_view_playarea::init() {
@@ -88,10 +86,7 @@ bool photo_view_playarea::init() {
     velmora::set_dispatch(true);
     set_keypad_enabled(true);
 
-    velmora::Layout layout = velmora::current_layout();
-    win_size = layout.win_size;
-    scale_x = layout.scale_x;
-    scale_y = layout.scale_y;
+    keep_layout();
 
     add_look();
     add_settings_panel();

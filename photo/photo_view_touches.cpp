@@ -26,24 +26,6 @@ bool photo_view_playarea::touch_began(engine::Touch& touch) {
     return true;
 }
 
-// Nothing on this screen follows the finger.
-void photo_view_playarea::touch_moved(engine::Touch&) {}
-
-void photo_view_playarea::touch_ended(engine::Touch& touch) {
-    velmora::log_touch_end(velmora::scene_point(touch));
-}
-
-void photo_view_playarea::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    velmora::log_back_key();
-    velmora::go_to_chooser();
-}
-
-void photo_view_playarea::set_touch_enable(float) {
-    velmora::set_dispatch(true);
-}
-
 void photo_view_playarea::VideoADS_clicked(engine::Node*) {
     engine::audio().play_effect("click.mp3");
     AdmobHelper::showVideo();

@@ -32,24 +32,11 @@ constexpr float kLineX = 375.014343f;
 
 } // namespace
 
-Description_screen::~Description_screen() = default;
-
-std::unique_ptr<Description_screen> Description_screen::create() {
-    return engine::Layer::create_screen<Description_screen>();
-}
-
-std::unique_ptr<engine::Scene> Description_screen::createScene() {
-    return wrap_in_scene<Description_screen>();
-}
-
 bool Description_screen::init() {
     if (!engine::Layer::init())
         return false;
     switch_on_input(*this);
-    Layout l = current_layout();
-    win_size = l.win_size;
-    scale_x = l.scale_x;
-    scale_y = l.scale_y;
+    const Layout l = keep_layout();
     AdmobHelper::showAdFullScreen();
     background = add_sprite(*this, "main_bg.png", l.at(384, 512), scale_x, scale_y, 0);
     add_lines();
@@ -84,24 +71,11 @@ bool Description_screen::touch_began(engine::Touch&) {
     return true;
 }
 
-void Description_screen::touch_moved(engine::Touch&) {}
-
-void Description_screen::touch_ended(engine::Touch& touch) {
-    log_touch_end(scene_point(touch));
-}
-
-void Description_screen::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    log_back_key();
+void Description_screen::go_back() {
     go_to_title();
 }
 
 void Description_screen::Home_clicked(engine::Node*) {
     engine::audio().play_effect("play_btn.mp3");
     go_to_title();
-}
-
-void Description_screen::set_touch_enable(float) {
-    set_dispatch(true);
 }

@@ -1,6 +1,7 @@
 // The description screen: nine lines about the game and a Home button back to the title.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -8,29 +9,17 @@
 
 #include <memory>
 
-class Description_screen : public engine::Layer {
+class Description_screen : public velmora::ScreenBase<Description_screen, "Description_screen"> {
 public:
-    ~Description_screen() override;
     // Set-up: full-screen advertisement, background, the lines, Home, squash, listener.
     bool init() override;
+    // The back key leads back to the title screen.
+    void go_back() override;
     bool touch_began(engine::Touch& touch);
-    void on_key_released(engine::KeyCode key) override;
-
-    void touch_moved(engine::Touch& touch);
-    void touch_ended(engine::Touch& touch);
-
-    static std::unique_ptr<Description_screen> create();
-    static std::unique_ptr<engine::Scene> createScene();
-    const char* kind() const override { return "Description_screen"; }
 
     // The Home button: back to the title screen.
     void Home_clicked(engine::Node* sender);
-    // Ends the input lock.
-    void set_touch_enable(float dt);
 
-    engine::Size win_size;
-    float scale_x = 0.0f;
-    float scale_y = 0.0f;
     engine::Sprite* background = nullptr;
     engine::Label* description_line[9] = {};
     engine::MenuItemImage* home_button = nullptr;

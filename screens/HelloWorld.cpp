@@ -12,16 +12,6 @@
 using namespace velmora;
 using engine::scale_to;
 
-HelloWorld::~HelloWorld() = default;
-
-std::unique_ptr<HelloWorld> HelloWorld::create() {
-    return engine::Layer::create_screen<HelloWorld>();
-}
-
-std::unique_ptr<engine::Scene> HelloWorld::createScene() {
-    return wrap_in_scene<HelloWorld>();
-}
-
 bool HelloWorld::init() {
     if (!engine::Layer::init())
         return false;
@@ -93,17 +83,7 @@ void HelloWorld::touch_video_button(engine::Vec2 p) {
     lock_input(*this, 0.8f);
 }
 
-// Nothing on this screen follows a moving finger.
-void HelloWorld::touch_moved(engine::Touch&) {}
-
-void HelloWorld::touch_ended(engine::Touch& touch) {
-    log_touch_end(scene_point(touch));
-}
-
-void HelloWorld::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    log_back_key();
+void HelloWorld::go_back() {
     AdmobHelper::exitDialog();
 }
 
@@ -115,8 +95,4 @@ void HelloWorld::Desc_clicked(engine::Node*) {
 void HelloWorld::set_keypad_enable(float) {
     set_keypad_enabled(true);
     set_keyboard_enabled(true);
-}
-
-void HelloWorld::set_touch_enable(float) {
-    set_dispatch(true);
 }

@@ -2,33 +2,25 @@
 // panel, and the back key asking Java for the exit dialog.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
 #include <memory>
 
-class HelloWorld : public engine::Layer {
+class HelloWorld : public velmora::ScreenBase<HelloWorld, "HelloWorld"> {
 public:
-    ~HelloWorld() override;
     // Set-up: content, full-screen advertisement, settings panel, squash, listener.
     bool init() override;
+    // The back key asks Java for the exit dialog.
+    void go_back() override;
     bool touch_began(engine::Touch& touch);
-    void on_key_released(engine::KeyCode key) override;
-
-    void touch_moved(engine::Touch& touch);
-    void touch_ended(engine::Touch& touch);
-
-    static std::unique_ptr<HelloWorld> create();
-    static std::unique_ptr<engine::Scene> createScene();
-    const char* kind() const override { return "HelloWorld"; }
 
     // The description button: to the description screen.
     void Desc_clicked(engine::Node* sender);
     // The back key starts to work (scheduled 1.0 s after set-up).
     void set_keypad_enable(float dt);
-    // Ends the input lock.
-    void set_touch_enable(float dt);
 
     engine::Sprite* background = nullptr;
     engine::Sprite* character_sprite = nullptr;

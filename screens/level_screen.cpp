@@ -33,25 +33,12 @@ constexpr float kPageWidth = 768.0f;
 
 } // namespace
 
-level_screen::~level_screen() = default;
-
-std::unique_ptr<level_screen> level_screen::create() {
-    return engine::Layer::create_screen<level_screen>();
-}
-
-std::unique_ptr<engine::Scene> level_screen::createScene() {
-    return wrap_in_scene<level_screen>();
-}
-
 bool level_screen::init() {
     if (!engine::Layer::init())
         return false;
     switch_on_input(*this);
     AdmobHelper::showAdFullScreen();
-    Layout l = current_layout();
-    win_size = l.win_size;
-    scale_x = l.scale_x;
-    scale_y = l.scale_y;
+    const Layout l = keep_layout();
     AdmobHelper::showAdFullScreen();
 
     background = add_sprite(*this, "level_Background.png", l.at(384, 512), scale_x, scale_y, 0);
@@ -170,10 +157,7 @@ void level_screen::touch_ended(engine::Touch& touch) {
     log_touch_end(touch_point);
 }
 
-void level_screen::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    log_back_key();
+void level_screen::go_back() {
     go_to_title();
 }
 
@@ -197,8 +181,4 @@ void level_screen::dress_replace(float) {
 }
 void level_screen::photoview_replace(float) {
     go_to_activity(Activity::photo_view);
-}
-
-void level_screen::set_touch_enable(float) {
-    set_dispatch(true);
 }

@@ -2,6 +2,7 @@
 // Next and Previous; tapping a page's picture opens its activity one second later.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
@@ -9,20 +10,16 @@
 
 #include <memory>
 
-class level_screen : public engine::Layer {
+class level_screen : public velmora::ScreenBase<level_screen, "level_screen"> {
 public:
-    ~level_screen() override;
     // Set-up: advertisements, background, strip and pictures, buttons, panel, squash, listener.
     bool init() override;
+    // The back key leads back to the title screen.
+    void go_back() override;
     bool touch_began(engine::Touch& touch);
-    void on_key_released(engine::KeyCode key) override;
 
     void touch_moved(engine::Touch& touch);
     void touch_ended(engine::Touch& touch);
-
-    static std::unique_ptr<level_screen> create();
-    static std::unique_ptr<engine::Scene> createScene();
-    const char* kind() const override { return "level_screen"; }
 
     void next_clicked(engine::Node* sender);
     void previous_clicked(engine::Node* sender);
@@ -34,13 +31,8 @@ public:
     void makeup_replace(float dt);
     void dress_replace(float dt);
     void photoview_replace(float dt);
-    // Ends the input lock.
-    void set_touch_enable(float dt);
 
     engine::Vec2 touch_point;
-    engine::Size win_size;
-    float scale_x = 0.0f;
-    float scale_y = 0.0f;
     engine::Sprite* background = nullptr;
     engine::Sprite* level_picture[5] = {};
     engine::Sprite* video_button = nullptr;

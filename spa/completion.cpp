@@ -15,10 +15,6 @@ void spa_screen_playarea::settouchenable_true(float) {
     set_dispatch(true);
 }
 
-void spa_screen_playarea::set_touch_enable(float) {
-    set_dispatch(true);
-}
-
 // A pending unlock keeps its first delay.
 void spa_screen_playarea::lock_for(float seconds) {
     lock_dispatch(*this);
@@ -56,7 +52,7 @@ void spa_screen_playarea::finel_change_var(float) {
 
 void spa_screen_playarea::cucumber_method(float) {
     tool_needto_use = 8;
-    tray_cucumber_1->set_position(2000, 2000);
+    tray_cucumber_1->set_position(kTrayItemTaken);
     tray_pulse(tray_cucumber_2);
     show_due_tool();
 }
@@ -67,7 +63,7 @@ void spa_screen_playarea::cucumber_method2(float) {
     for (engine::Sprite* s :
          {right_cucumber, cucumber_on_right_eye, left_cucumber, cucumber_on_left_eye})
         s->set_visible(false);
-    tray_cucumber_2->set_position(2000, 2000);
+    tray_cucumber_2->set_position(kTrayItemTaken);
     complition_particle();
     lock_for(0.8f);
     show_due_tool();
@@ -78,11 +74,4 @@ void spa_screen_playarea::VideoADS_clicked(engine::Node*) {
     AdmobHelper::showVideo();
     lock_dispatch(*this);
     schedule_once(&spa_screen_playarea::set_touch_enable, 0.8f);
-}
-
-void spa_screen_playarea::on_key_released(engine::KeyCode key) {
-    if (key != engine::KeyCode::back)
-        return;
-    log_back_key();
-    go_to_chooser();
 }

@@ -325,6 +325,7 @@ void spa_screen_playarea::stop_steam_growths() {
 
 // The treatment is over: the settings panel opens as if its gear had been tapped.
 void spa_screen_playarea::end_of_spa() {
+    treatment_over_ = true;
     if (::Setting_Playarea)
         ::Setting_Playarea->panel_clicked(::Setting_Playarea->settings_button);
 }

@@ -20,30 +20,22 @@ spa_screen_playarea::~spa_screen_playarea() {
         ::Setting_Playarea = nullptr;
 }
 
-std::unique_ptr<spa_screen_playarea> spa_screen_playarea::create() {
-    return engine::Layer::create_screen<spa_screen_playarea>();
-}
-
-std::unique_ptr<engine::Scene> spa_screen_playarea::createScene() {
-    return wrap_in_scene<spa_screen_playarea>();
-}
-
 bool spa_screen_playarea::init() {
     if (!engine::Layer::init())
         return false;
     switch_on_input(*this);
     unlock_delay = 1.0f;
     tool_needto_use = 1;
-    Layout layout = current_layout();
-    win_size = layout.win_size;
-    scale_x = layout.scale_x;
-    scale_y = layout.scale_y;
+    keep_layout();
     add_set_up_rows();
     TOOL_PANEL(1.0f);
     add_settings_panel();
     apply_squash(*this, kSquash, background);
     register_touch_listener(*this);
     add_video_button();
+    // The first tool shows itself from the start; the per-tick step finishes tools at rest.
+    mark_due_tool();
+    schedule_update();
     return true;
 }
 

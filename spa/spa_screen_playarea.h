@@ -2,6 +2,7 @@
 // sliding strip of tray items at the bottom of the screen.
 #pragma once
 
+#include "app/screen.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
@@ -12,9 +13,10 @@
 namespace spa {
 struct SpaTool;
 enum class ReleaseLock;
+enum class DoneWhen;
 } // namespace spa
 
-class spa_screen_playarea : public engine::Layer {
+class spa_screen_playarea : public velmora::ScreenBase<spa_screen_playarea, "spa_screen_playarea"> {
 public:
     spa_screen_playarea();
     ~spa_screen_playarea() override;
@@ -23,8 +25,6 @@ public:
     bool init() override;
     // Page buttons first, then the pick-up of the due tool; always claims the touch.
     bool touch_began(engine::Touch& touch);
-    // The back key leaves for the activity chooser.
-    void on_key_released(engine::KeyCode key) override;
 
     // The due tool's effect while it is in hand.
     void touch_moved(engine::Touch& touch);
@@ -32,16 +32,10 @@ public:
     // one run), then the three log lines.
     void touch_ended(engine::Touch& touch);
 
-    static std::unique_ptr<spa_screen_playarea> create();
-    static std::unique_ptr<engine::Scene> createScene();
-    const char* kind() const override { return "spa_screen_playarea"; }
-
     // Builds the strip with the seventeen tray items and the plate; the argument is unused.
     void TOOL_PANEL(float dt);
     // Ends the spa's own input lock.
     void settouchenable_true(float dt);
-    // Ends the input lock of the video button.
-    void set_touch_enable(float dt);
     // The praise burst of a finished tool.
     void complition_particle();
     // Finishes the face lotion, 5.0 s after its pick-up.
@@ -56,10 +50,15 @@ public:
     // True when the due tool's tray item, at its place in the strip, lies within the view's
     // width where the strip stands now (always true once every tool is done).
     bool due_tool_on_shown_page() const;
+    // True while the due tool is taken from the strip: in hand, or (a cucumber slice) resting
+    // on its eye until its timer. False once every tool is done.
+    bool due_tool_taken() const;
+    // True while the due tool's tray item runs its pulse (false once every tool is done).
+    bool due_tool_pulsing() const;
 
-    engine::Size win_size;
-    float scale_x = 0.0f;
-    float scale_y = 0.0f;
+    // Each tick: a due tool whose items come to rest after its release is finished then.
+    void update(float dt) override;
+
     engine::Sprite* background = nullptr;
     engine::ParticleSystem* done_particle = nullptr;
     engine::Sprite* character_sprite = nullptr;
@@ -163,9 +162,15 @@ private:
     // The strip's two recurring actions; the slide of one page, or of several.
     void strip_slide();
     void slide_strip_by(int pages);
+    // Starts the pulse unless the item runs it already.
     void tray_pulse(engine::Sprite* tray_item);
-    // When the due tool lies on another page than the one shown, the strip slides there and
-    // the page buttons stand as a turn by hand to that page leaves them.
+    // Ends a tray item's pulse, at its tray scale.
+    void end_tray_pulse(const spa::SpaTool& tool);
+    // The due tool's tray item pulses while it waits in the strip; finished tools' items rest.
+    void mark_due_tool();
+    // The due tool shows itself: its tray item pulses, and when it lies on another page than
+    // the one shown, the strip slides there and the page buttons stand as a turn by hand to
+    // that page leaves them.
     void show_due_tool();
     void place_page_buttons(int page);
 
@@ -180,8 +185,15 @@ private:
     void pick_up_due_tool(engine::Vec2 p);
     void pick_up(const spa::SpaTool& tool);
 
-    // Touch ended: the due tool's release check, read from its row.
+    // Touch ended: the due tool's release check, read from its row, and the checks of the
+    // tools it makes due; then what follows every release.
+    void run_release_checks();
+    void after_release(int due_before);
     void release(const spa::SpaTool& tool);
+    // True while a scale or fade action still changes one of the items `done` tests.
+    bool items_changing(spa::DoneWhen done) const;
+    // The items of a tool released while they changed came to rest: its check runs now.
+    void finish_at_rest();
     bool release_done(const spa::SpaTool& tool) const;
     void take_release_lock(spa::ReleaseLock lock);
 
@@ -218,4 +230,10 @@ private:
     void stop_steam_growths();
     bool all_brow_hairs_gone() const;
     bool both_dark_circles_gone() const;
+
+    // The tool whose release found its items still changing (0: none); its check runs again
+    // once they rest, unless it is picked up first.
+    int waiting_for_rest_ = 0;
+    // The settings panel has been opened by the end of the treatment.
+    bool treatment_over_ = false;
 };

@@ -49,6 +49,7 @@ void spa_screen_playarea::slide_strip_by(int pages) {
 }
 
 void spa_screen_playarea::show_due_tool() {
+    mark_due_tool();
     if (tool_needto_use < 1 || tool_needto_use > kToolCount)
         return;
     const int pages = tool(tool_needto_use).page - tool_panel_page;
@@ -75,9 +76,44 @@ bool spa_screen_playarea::due_tool_on_shown_page() const {
     return x >= 0.0f && x <= kStripPageWidth * scale_x;
 }
 
+bool spa_screen_playarea::due_tool_taken() const {
+    if (tool_needto_use < 1 || tool_needto_use > kToolCount)
+        return false;
+    const SpaTool& due = tool(tool_needto_use);
+    // A slice on its eye waits for its timer, whatever its release did with the plate.
+    if (due.kind == Kind::cucumber && (this->*due.target)->is_visible())
+        return true;
+    return (this->*due.tray_item)->position() == kTrayItemTaken;
+}
+
+bool spa_screen_playarea::due_tool_pulsing() const {
+    if (tool_needto_use < 1 || tool_needto_use > kToolCount)
+        return false;
+    return (this->*tool(tool_needto_use).tray_item)->number_of_running_actions() > 0;
+}
+
+// Tray items run no other action than the pulse.
 void spa_screen_playarea::tray_pulse(engine::Sprite* tray_item) {
+    if (tray_item->number_of_running_actions() > 0)
+        return;
     tray_item->run_action(
         pulse_forever(engine::scale_to(0.5f, 0.9f), engine::scale_to(0.5f, 1.0f)));
+}
+
+// Ending the pulse mid-way leaves the item at its tray scale, not where the pulse was.
+void spa_screen_playarea::end_tray_pulse(const SpaTool& tool) {
+    engine::Sprite* item = this->*tool.tray_item;
+    item->stop_all_actions();
+    item->set_scale(scale_x * tool.tray_scale, scale_y * tool.tray_scale);
+}
+
+// Wherever the strip stands: a page turned by hand shows it pulsing when it comes back.
+void spa_screen_playarea::mark_due_tool() {
+    for (const SpaTool& t : kTools)
+        if (t.number < tool_needto_use && (this->*t.tray_item)->number_of_running_actions() > 0)
+            end_tray_pulse(t);
+    if (tool_needto_use >= 1 && tool_needto_use <= kToolCount && !due_tool_taken())
+        tray_pulse(this->*tool(tool_needto_use).tray_item);
 }
 
 namespace {

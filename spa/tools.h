@@ -175,6 +175,9 @@ enum class Targets {
 
 // tool_using while no tool is in hand.
 constexpr int kNoToolInHand = 500;
+// Where a tray item waits, inside the strip and out of sight, while its tool is in hand (or a
+// cucumber rests on the face).
+constexpr engine::Vec2 kTrayItemTaken{2000, 2000};
 
 // When a release finds the tool's work complete. The cucumbers are finished on the eye while
 // dragging: their release only puts them away. The lotion is finished by its timer: its release

@@ -5,7 +5,9 @@
 #include "app/boot.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/host.h"
 #include "engine/log.h"
 
 #include "gles3_renderer.h"
@@ -16,8 +18,8 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,16 +31,10 @@
 
 namespace {
 
-// A long stall (a hidden tab, a busy machine) must not fast-forward the game.
-constexpr double kMaxFrameSeconds = 0.1;
-
 struct WebHost {
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::TextRasterizer> text;
-    std::vector<engine::PlatformEvent> events;
-    double last = 0;
+    engine::Backends backends;
+    std::unique_ptr<engine::RealTimeLoop> loop; // the real-time game (no script)
+    double game_seconds = 0;                    // the game's own time: the frames' steps added up
     bool first_frame_told = false;
     bool measure = false; // the page asked for whole frame times (?measure)
     // Script mode: the commands and the next one to run.
@@ -80,23 +76,47 @@ EM_JS(void, page_frame_time, (double ms), {
 });
 // clang-format on
 
+// --- A lost WebGL context ----------------------------------------------------------------
+// Browsers drop a page's context when a tab sleeps, the GPU resets or memory runs short. The
+// loss is accepted (so the browser may give the context back) and the game stands still with
+// its state; when the context is back the renderer makes its objects again and the texture
+// cache uploads every picture still shown, decoded again from the packages in memory.
+EM_BOOL on_context_lost(int, const void*, void*) {
+    emscripten_pause_main_loop();
+    page_event("context-lost", "");
+    return EM_TRUE; // preventDefault: the context may be restored
+}
+
+EM_BOOL on_context_restored(int, const void*, void*) {
+    const bool ok = host.backends.renderer->restore_device();
+    engine::current_engine().texture_cache().restore();
+    page_event(ok ? "context-restored" : "context-unusable", "");
+    emscripten_resume_main_loop();
+    return EM_TRUE;
+}
+
+void watch_context() {
+    engine::current_engine().texture_cache().set_restorable(true);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, on_context_lost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, on_context_restored);
+}
+
 bool open_backends(std::string& error) {
-    engine::Director& director = engine::Director::instance();
-    host.platform = engine::make_web_platform();
-    if (!host.platform->open(director.def())) {
+    engine::Backends& b = host.backends;
+    b.platform = engine::make_web_platform();
+    if (!b.platform->open(engine::Director::instance().def())) {
         error = "cannot open a WebGL 2 context";
         return false;
     }
-    host.renderer = engine::make_gles3_renderer();
-    if (!host.renderer) {
+    b.renderer = engine::make_gles3_renderer(*b.platform);
+    if (!b.renderer) {
         error = "cannot start the GLES 3 renderer on WebGL 2";
         return false;
     }
-    director.set_renderer(host.renderer.get());
-    host.audio = engine::make_web_audio();
-    engine::audio().set_backend(host.audio.get());
-    host.text = engine::make_stb_text();
-    director.set_text_rasterizer(host.text.get());
+    b.audio = engine::make_web_audio();
+    b.text = engine::make_stb_text();
+    b.attach();
+    watch_context();
     return true;
 }
 
@@ -107,42 +127,23 @@ void tell_first_frame() {
     page_event("first-frame", "");
 }
 
-// One browser frame of the real-time game: lifecycle events to the delegate, input to the
-// director, the frame time to the game.
+// One browser frame of the real-time game (the host core's), timed for the page.
 void real_time_frame() {
-    engine::Director& director = engine::Director::instance();
-    host.events.clear();
-    host.platform->poll(host.events);
-    for (const engine::PlatformEvent& e : host.events) {
-        using Type = engine::PlatformEvent::Type;
-        if (e.type == Type::did_enter_background)
-            engine::Application::instance()->application_did_enter_background();
-        else if (e.type == Type::will_enter_foreground)
-            engine::Application::instance()->application_will_enter_foreground();
-        else if (e.type != Type::quit)
-            director.queue_input(e);
-    }
-    if (director.view())
-        director.view()->set_frame_size(host.platform->drawable_size());
-    const double now = host.platform->seconds();
-    const float dt = float(std::clamp(now - host.last, 0.0, kMaxFrameSeconds));
-    host.last = now;
-    director.main_loop(dt);
+    host.loop->frame();
+    host.game_seconds += host.loop->last_step();
     if (host.measure) {
         // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
         // desktop: the time is then the frame's whole cost, not only its issuing.
         std::uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
-    page_frame_time(host.platform->seconds() * 1000.0 - now * 1000.0);
+    page_frame_time(host.backends.platform->seconds() * 1000.0 - host.loop->frame_start() * 1000.0);
     tell_first_frame();
 }
 
 // One browser frame of a script: its next command (a wait runs all its frames at once).
 void script_frame() {
-    engine::Director& director = engine::Director::instance();
-    if (director.view())
-        director.view()->set_frame_size(host.platform->drawable_size());
+    host.backends.follow_drawable();
     if (host.next_command >= host.script->size()) {
         emscripten_cancel_main_loop();
         page_event("script-done", "");
@@ -167,7 +168,8 @@ void start_script(const std::string& text) {
     }
     engine::Driver::Hooks hooks;
     hooks.screenshot = [](const std::string& file) {
-        return engine::save_screenshot(*host.renderer, engine::writable_dir() + "/" + file);
+        return engine::save_screenshot(*host.backends.renderer,
+                                       engine::writable_dir() + "/" + file);
     };
     hooks.print = [](const std::string& text) { std::fputs(text.c_str(), stdout); };
     host.driver = std::make_unique<engine::Driver>(std::move(hooks));
@@ -188,15 +190,20 @@ EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
     engine::Director::instance().queue_input(e);
 }
 
+// The game's own time, in seconds, for tests that wait on the game rather than the clock.
+EMSCRIPTEN_KEEPALIVE double velmora_game_seconds() {
+    return host.game_seconds;
+}
+
 } // extern "C"
 
 int main() {
-    // The trace is the page's console output; the log's lines are in it already.
-    engine::set_trace_sink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    engine::set_log_sink({});
     ::mkdir("/writable", 0755);
 
     BootOptions boot;
+    // The trace is the page's console output; the log's lines are in it already.
+    boot.trace_sink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    boot.log_sink = std::function<void(const std::string&)>();
     boot.asset_dir = "/assets";
     boot.writable_dir = "/writable";
     std::string error;
@@ -207,13 +214,13 @@ int main() {
         page_event("failed", error.c_str());
         return 1;
     }
-    host.last = host.platform->seconds();
     host.measure = page_measures() != 0;
     if (char* text = page_script()) {
         const std::string script = text;
         std::free(text);
         start_script(script);
     } else {
+        host.loop = std::make_unique<engine::RealTimeLoop>(host.backends);
         emscripten_set_main_loop(real_time_frame, 0, 0);
     }
     return 0;

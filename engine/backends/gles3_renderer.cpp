@@ -6,29 +6,17 @@
 
 #include <GLES3/gl3.h>
 #ifdef __EMSCRIPTEN__
-#include "web_platform.h"
-#else
-#include <SDL2/SDL.h>
+#include <webgl/webgl2.h> // WebGL 2's own entry points (its fences)
 #endif
 
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
 namespace {
-
-// Whether a GL context is current: the window's (SDL) or the page canvas's (WebGL 2).
-bool context_current() {
-#ifdef __EMSCRIPTEN__
-    return web_context_current();
-#else
-    return SDL_GL_GetCurrentContext() != nullptr;
-#endif
-}
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
@@ -106,8 +94,15 @@ GLuint new_texture(GLint filter) {
     return name;
 }
 
+// A fence not passed in this many frames is waited for (it will pass: the GPU is only slow).
+[[maybe_unused]] constexpr int kMaxFencePolls = 30;
+
+// The statistics overlay's font: a texture of the renderer's own, never a game's handle.
+constexpr std::uint32_t kFontHandle = 0xffffffffu;
+
 class Gles3Renderer final : public Renderer {
 public:
+    explicit Gles3Renderer(const Platform& platform) : platform_(platform) {}
     ~Gles3Renderer() override;
     bool init();
 
@@ -122,26 +117,40 @@ public:
     void destroy_target(std::uint32_t target) override;
     bool read_pixels(std::uint32_t target, Image& out) override;
     bool read_pixels_later(std::uint32_t target, std::function<void(Image)> done) override;
+    bool restore_device() override;
     void draw_stats(const FrameStats& stats) override;
     FrameStats last_frame() const override { return last_; }
 
 private:
+    // Handles are the renderer's own, not GL names: a lost device's textures come back under
+    // new names and the game's handles stay as they were.
+    struct Tex {
+        GLuint name;
+        int width, height;
+    };
     struct Target {
         int width, height;
-        GLuint texture; // 0 once the texture was destroyed
+        std::uint32_t texture; // 0 once the texture was destroyed
+        GLuint framebuffer;
     };
     // A read of a target into a pixel buffer: started in the next window frame, mapped once
     // the GPU has passed its fence.
     struct PendingRead {
-        GLuint framebuffer;
+        std::uint32_t target;
         int width, height;
         std::function<void(Image)> done;
         GLuint buffer = 0; // 0 until started
         GLsync fence = nullptr;
         bool asked_this_frame = true; // until the end of the next window pass
+        int polls = 0;                // frames its fence was asked about
     };
+    bool create_objects();
+    std::uint32_t new_handle();
+    std::uint32_t add_texture(GLuint name, int w, int h);
+    GLuint framebuffer_name(std::uint32_t target) const;
     bool target_size(std::uint32_t target, int& w, int& h) const;
     void start_read(PendingRead& read);
+    bool gpu_done(PendingRead& read);
     void map_read(PendingRead& read);
     void finish_reads(bool wait);
     bool start_warm_up();
@@ -160,13 +169,14 @@ private:
     GLuint white_ = 0, font_ = 0;
     std::size_t quad_capacity_ = 0;
     std::vector<GLuint> indices_;
-    std::unordered_set<GLuint> textures_;
-    std::unordered_map<GLuint, Target> targets_;
+    std::unordered_map<std::uint32_t, Tex> textures_;
+    std::unordered_map<std::uint32_t, Target> targets_;
+    std::uint32_t next_handle_ = 1;
     std::vector<PendingRead> reads_;
     // The shader variants still to compile, one a window frame (see start_warm_up).
     struct WarmUp {
         bool started = false, done = false;
-        std::vector<GLuint> pictures; // one of each kind of side (a power of two or not)
+        std::vector<std::uint32_t> pictures; // one of each kind of side (a power of two or not)
         GLuint target_texture = 0, target = 0;
         std::size_t next = 0; // index into pictures x blends x framebuffers
     } warm_;
@@ -174,12 +184,22 @@ private:
     std::vector<Vertex> overlay_;
     std::chrono::steady_clock::time_point last_window_frame_{};
     double frame_ms_ = 0.0;
-    Size window_; // the window's drawable in pixels, from the last window pass
+    Size window_;              // the window's drawable in pixels, from the last window pass
+    const Platform& platform_; // whose context this draws on
 };
 
 bool Gles3Renderer::init() {
-    if (!context_current() && !glGetString(GL_VERSION))
+    if (!platform_.context_current() && !glGetString(GL_VERSION))
         return false;
+    if (!create_objects())
+        return false;
+    // The first variant (most pictures, blended over the window) is the title's own.
+    warm_up_step();
+    return glGetError() == GL_NO_ERROR;
+}
+
+// The program, the buffers and the renderer's own textures, on the current context.
+bool Gles3Renderer::create_objects() {
     program_ = link_program();
     if (!program_)
         return false;
@@ -216,9 +236,51 @@ bool Gles3Renderer::init() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    // The first variant (most pictures, blended over the window) is the title's own.
-    warm_up_step();
-    return glGetError() == GL_NO_ERROR;
+    return true;
+}
+
+bool Gles3Renderer::restore_device() {
+    // Nothing of the old context can be deleted any more: its names are only forgotten.
+    std::vector<PendingRead> failed = std::move(reads_);
+    reads_.clear();
+    for (std::uint32_t picture : warm_.pictures)
+        textures_.erase(picture);
+    warm_ = WarmUp();
+    warm_.done = true; // the variants were compiled for the old context; the new one pays once
+    program_ = vao_ = vbo_ = ibo_ = white_ = font_ = 0;
+    quad_capacity_ = 0;
+    bool ok = create_objects();
+    for (auto& [handle, tex] : textures_) {
+        tex.name = new_texture(GL_LINEAR);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, tex.width, tex.height);
+    }
+    for (auto& [handle, target] : targets_) {
+        glGenFramebuffers(1, &target.framebuffer);
+        auto tex = textures_.find(target.texture);
+        if (tex == textures_.end())
+            continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               tex->second.name, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ok = glGetError() == GL_NO_ERROR && ok;
+    for (PendingRead& read : failed)
+        read.done(Image());
+    return ok;
+}
+
+std::uint32_t Gles3Renderer::new_handle() {
+    std::uint32_t handle = next_handle_++;
+    if (handle == 0 || handle == kFontHandle) // after four billion of them
+        handle = next_handle_++;
+    return handle;
+}
+
+std::uint32_t Gles3Renderer::add_texture(GLuint name, int w, int h) {
+    const std::uint32_t handle = new_handle();
+    textures_[handle] = {name, w, h};
+    return handle;
 }
 
 // A driver compiles a variant of the shaders for each combination of state it meets, at the
@@ -237,8 +299,7 @@ bool Gles3Renderer::start_warm_up() {
             white.width = w;
             white.height = h;
             white.rgba.assign(std::size_t(w * h * 4), 255);
-            warm_.pictures.push_back(upload(white, GL_LINEAR));
-            textures_.insert(warm_.pictures.back());
+            warm_.pictures.push_back(add_texture(upload(white, GL_LINEAR), w, h));
         }
     warm_.target_texture = new_texture(GL_LINEAR);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
@@ -280,7 +341,7 @@ void Gles3Renderer::end_warm_up() {
         glDeleteFramebuffers(1, &warm_.target);
     if (warm_.target_texture)
         glDeleteTextures(1, &warm_.target_texture);
-    for (GLuint picture : warm_.pictures)
+    for (std::uint32_t picture : warm_.pictures)
         destroy_texture(picture);
     warm_ = WarmUp();
     warm_.done = true;
@@ -288,14 +349,14 @@ void Gles3Renderer::end_warm_up() {
 
 Gles3Renderer::~Gles3Renderer() {
     // Without a context its objects are gone already.
-    if (!context_current())
+    if (!platform_.context_current())
         return;
     finish_reads(true);
     end_warm_up();
-    for (auto& [fbo, target] : targets_)
-        glDeleteFramebuffers(1, &fbo);
-    for (GLuint t : textures_)
-        glDeleteTextures(1, &t);
+    for (auto& [handle, target] : targets_)
+        glDeleteFramebuffers(1, &target.framebuffer);
+    for (auto& [handle, tex] : textures_)
+        glDeleteTextures(1, &tex.name);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &font_);
     glDeleteBuffers(1, &vbo_);
@@ -317,8 +378,9 @@ GLuint Gles3Renderer::upload(const Image& image, GLint filter) {
 
 std::uint32_t Gles3Renderer::create_texture(const Image& image) {
     GLuint name = upload(image, GL_LINEAR);
-    textures_.insert(name);
-    return name;
+    const bool whole =
+        !image.empty() && image.rgba.size() >= std::size_t(image.width) * image.height * 4;
+    return add_texture(name, whole ? image.width : 1, whole ? image.height : 1);
 }
 
 std::uint32_t Gles3Renderer::create_blank_texture(int w, int h) {
@@ -331,23 +393,25 @@ std::uint32_t Gles3Renderer::create_blank_texture(int w, int h) {
         glDeleteTextures(1, &name);
         return 0;
     }
-    textures_.insert(name);
-    return name;
+    return add_texture(name, w, h);
 }
 
 void Gles3Renderer::update_texture(std::uint32_t handle, int w, int y, int rows,
                                    const std::uint8_t* rgba) {
-    if (!textures_.count(handle) || !rgba || rows <= 0)
+    auto it = textures_.find(handle);
+    if (it == textures_.end() || !rgba || rows <= 0)
         return;
-    glBindTexture(GL_TEXTURE_2D, handle);
+    glBindTexture(GL_TEXTURE_2D, it->second.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void Gles3Renderer::destroy_texture(std::uint32_t handle) {
-    if (!textures_.erase(handle))
+    auto it = textures_.find(handle);
+    if (it == textures_.end())
         return;
-    glDeleteTextures(1, &handle);
+    glDeleteTextures(1, &it->second.name);
+    textures_.erase(it);
     for (auto& [fbo, target] : targets_)
         if (target.texture == handle)
             target.texture = 0;
@@ -355,9 +419,10 @@ void Gles3Renderer::destroy_texture(std::uint32_t handle) {
 
 GLuint Gles3Renderer::texture_name(std::uint32_t handle) const {
     // Handle 0 and any handle already destroyed draw as plain white.
-    if (handle == font_ || (handle != 0 && textures_.count(handle)))
-        return handle;
-    return white_;
+    if (handle == kFontHandle)
+        return font_;
+    auto it = handle != 0 ? textures_.find(handle) : textures_.end();
+    return it != textures_.end() ? it->second.name : white_;
 }
 
 void Gles3Renderer::window_size(int& w, int& h) const {
@@ -461,7 +526,7 @@ void Gles3Renderer::render(const DrawList& list, const RenderPass& pass) {
             return;
         w = it->second.width;
         h = it->second.height;
-        glBindFramebuffer(GL_FRAMEBUFFER, pass.target);
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
     }
     if (w <= 0 || h <= 0 || pass.design.width <= 0 || pass.design.height <= 0)
         return;
@@ -501,7 +566,7 @@ void Gles3Renderer::draw_stats(const FrameStats& stats) {
     glViewport(0, 0, w, h);
     std::size_t quads = overlay_.size() / 4;
     DrawCommand command;
-    command.texture = font_;
+    command.texture = kFontHandle;
     command.quad_count = std::uint32_t(quads);
     draw(overlay_.data(), quads, &command, 1, {float(w), float(h)});
 }
@@ -530,20 +595,28 @@ std::uint32_t Gles3Renderer::create_target(int w, int h, std::uint32_t& texture)
         glDeleteTextures(1, &tex);
         return 0;
     }
-    textures_.insert(tex);
-    targets_[fbo] = {w, h, tex};
-    texture = tex;
-    return fbo;
+    texture = add_texture(tex, w, h);
+    const std::uint32_t handle = new_handle();
+    targets_[handle] = {w, h, texture, fbo};
+    return handle;
 }
 
 void Gles3Renderer::destroy_target(std::uint32_t target) {
     // A read of the target not started yet starts now, while the target is there.
     for (PendingRead& read : reads_)
-        if (read.framebuffer == target && read.buffer == 0)
+        if (read.target == target && read.buffer == 0)
             start_read(read);
     // The colour texture lives on until destroy_texture: a sprite may still show it.
-    if (targets_.erase(target))
-        glDeleteFramebuffers(1, &target);
+    auto it = targets_.find(target);
+    if (it == targets_.end())
+        return;
+    glDeleteFramebuffers(1, &it->second.framebuffer);
+    targets_.erase(it);
+}
+
+GLuint Gles3Renderer::framebuffer_name(std::uint32_t target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() ? it->second.framebuffer : 0;
 }
 
 bool Gles3Renderer::target_size(std::uint32_t target, int& w, int& h) const {
@@ -564,7 +637,7 @@ bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
     int w = 0, h = 0;
     if (!target_size(target, w, h))
         return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_name(target));
     out.width = w;
     out.height = h;
     out.rgba.resize(std::size_t(w) * h * 4);
@@ -580,10 +653,6 @@ bool Gles3Renderer::read_pixels(std::uint32_t target, Image& out) {
 // The read starts in the next window frame, not now: the target was drawn in this frame, and a
 // driver that copies into the buffer at once would wait here for that drawing to finish.
 bool Gles3Renderer::read_pixels_later(std::uint32_t target, std::function<void(Image)> done) {
-#ifdef __EMSCRIPTEN__
-    // WebGL 2 cannot map a buffer: the page reads at once.
-    return Renderer::read_pixels_later(target, std::move(done));
-#endif
     int w = 0, h = 0;
     if (!done || !target_size(target, w, h))
         return false;
@@ -599,7 +668,7 @@ void Gles3Renderer::start_read(PendingRead& read) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
     glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(std::size_t(read.width) * read.height * 4),
                  nullptr, GL_STREAM_READ);
-    glBindFramebuffer(GL_FRAMEBUFFER, read.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_name(read.target));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Into the buffer: the GPU copies when it gets there.
     glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -609,13 +678,36 @@ void Gles3Renderer::start_read(PendingRead& read) {
         read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
+// Whether a started read's pixels can be copied out without waiting. The desktop maps in the
+// frame after the start whatever the fence says (a driver that copies at once is done by then);
+// WebGL 2 waits for the fence, polled once a frame, as a read before it would stall the page.
+bool Gles3Renderer::gpu_done(PendingRead& read) {
+#ifdef __EMSCRIPTEN__
+    if (!read.fence || ++read.polls > kMaxFencePolls)
+        return true;
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(read.fence, GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED;
+#else
+    (void)read;
+    return true;
+#endif
+}
+
 // Hands the pixels over (an empty image when the read failed) and frees the buffer.
 void Gles3Renderer::map_read(PendingRead& read) {
     Image image;
     const std::size_t row = std::size_t(read.width) * 4;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
 #ifdef __EMSCRIPTEN__
-    const std::uint8_t* pixels = nullptr; // never started on the page: see read_pixels_later
+    // WebGL 2 cannot map a buffer: it copies out of it, once the fence says the GPU is done.
+    std::vector<std::uint8_t> copied;
+    if (read.fence) {
+        copied.resize(row * read.height);
+        emscripten_glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(copied.size()),
+                                      copied.data());
+    }
+    const std::uint8_t* pixels = copied.empty() ? nullptr : copied.data();
 #else
     const auto* pixels =
         read.fence ? static_cast<const std::uint8_t*>(glMapBufferRange(
@@ -656,7 +748,7 @@ void Gles3Renderer::finish_reads(bool wait) {
             ++it;
             continue;
         }
-        bool now = wait || it->buffer != 0;
+        bool now = wait || (it->buffer != 0 && gpu_done(*it));
         if (it->buffer == 0) {
             start_read(*it);
             now = now || !it->fence; // a read that could not start is reported at once
@@ -674,8 +766,8 @@ void Gles3Renderer::finish_reads(bool wait) {
 
 } // namespace
 
-std::unique_ptr<Renderer> make_gles3_renderer() {
-    auto renderer = std::make_unique<Gles3Renderer>();
+std::unique_ptr<Renderer> make_gles3_renderer(const Platform& platform) {
+    auto renderer = std::make_unique<Gles3Renderer>(platform);
     if (!renderer->init())
         return nullptr;
     return renderer;

@@ -7,9 +7,10 @@
 
 namespace engine {
 
-// A renderer on the current OpenGL ES 3.0 context (make it current first, e.g. with the SDL2
-// platform's open()). Null when the context is missing or its shaders do not build. Destroy it
-// while the context still exists, after the director has released its textures.
-std::unique_ptr<Renderer> make_gles3_renderer();
+// A renderer on `platform`'s OpenGL ES 3.0 context (opened and current: its open() does that).
+// Null when the context is missing or its shaders do not build. It asks the platform whether
+// the context is current, so the platform must outlive it; destroy it while the context still
+// exists, after the director has released its textures.
+std::unique_ptr<Renderer> make_gles3_renderer(const Platform& platform);
 
 } // namespace engine

@@ -67,6 +67,9 @@ public:
     double seconds() const override {
         return std::chrono::duration<double>(Clock::now() - start_).count();
     }
+    bool context_current() const override {
+        return context_ && SDL_GL_GetCurrentContext() == context_;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -11,34 +11,51 @@
 namespace engine {
 namespace {
 
-// The page side: one AudioContext, a decoded buffer per file, playing sources by id.
+// The page side: one AudioContext, a decoded buffer per file, playing sources by id. The
+// context is made at the first gesture (a browser refuses to start one before, and warns), and
+// it sleeps while the page is hidden or left: a hidden tab is silent. Until the first gesture
+// the music asked for waits and effects are dropped.
 // clang-format off
 EM_JS(void, wa_init, (), {
     if (Module.webAudio)
         return;
     const Ctx = window.AudioContext || window.webkitAudioContext;
-    const ctx = Ctx ? new Ctx() : null;
-    const wa = { ctx: ctx, buffers: new Map(), effects: new Map(), music: null };
+    const wa = { ctx: null, buffers: new Map(), effects: new Map(), music: null,
+                 volume: { music: 1, effects: 1 }, waiting: [] };
     Module.webAudio = wa;
-    if (!ctx)
+    if (!Ctx)
         return;
-    wa.musicGain = ctx.createGain();
-    wa.effectsGain = ctx.createGain();
-    wa.musicGain.connect(ctx.destination);
-    wa.effectsGain.connect(ctx.destination);
-    // Audio is allowed from the first gesture on.
+    const hidden = () => document.visibilityState === 'hidden';
+    const gestures = ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'];
     const unlock = () => {
-        if (ctx.state !== 'running')
-            ctx.resume();
+        if (!wa.ctx) {
+            const ctx = new Ctx();
+            wa.ctx = ctx;
+            wa.musicGain = ctx.createGain();
+            wa.effectsGain = ctx.createGain();
+            wa.musicGain.gain.value = wa.volume.music;
+            wa.effectsGain.gain.value = wa.volume.effects;
+            wa.musicGain.connect(ctx.destination);
+            wa.effectsGain.connect(ctx.destination);
+            for (const go of wa.waiting.splice(0))
+                go();
+        }
+        if (wa.ctx.state !== 'running' && !hidden())
+            wa.ctx.resume();
     };
-    for (const type of ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'])
+    for (const type of gestures)
         window.addEventListener(type, unlock, { capture: true, passive: true });
+    const sleep = () => { if (wa.ctx && wa.ctx.state === 'running') wa.ctx.suspend(); };
+    const wake = () => { if (wa.ctx && wa.ctx.state !== 'running' && !hidden()) wa.ctx.resume(); };
+    document.addEventListener('visibilitychange', () => (hidden() ? sleep() : wake()));
+    window.addEventListener('pagehide', sleep);
+    window.addEventListener('pageshow', wake);
     wa.buffer = (path) => {
         let entry = wa.buffers.get(path);
         if (!entry) {
             const bytes = FS.readFile(path);
-            entry = ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset,
-                                                           bytes.byteOffset + bytes.length))
+            entry = wa.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset,
+                                                              bytes.byteOffset + bytes.length))
                 .catch(() => null);
             wa.buffers.set(path, entry);
         }
@@ -46,19 +63,23 @@ EM_JS(void, wa_init, (), {
     };
     wa.start = (path, loop, gain, offset, done) => {
         const playing = { source: null, stopped: false, startedAt: 0, offset: offset };
-        wa.buffer(path).then((buffer) => {
+        const go = () => wa.buffer(path).then((buffer) => {
             if (!buffer || playing.stopped)
                 return;
-            const source = ctx.createBufferSource();
+            const source = wa.ctx.createBufferSource();
             source.buffer = buffer;
             source.loop = loop;
-            source.connect(gain);
+            source.connect(gain());
             source.onended = () => { if (!loop) done(); };
-            playing.startedAt = ctx.currentTime;
+            playing.startedAt = wa.ctx.currentTime;
             playing.duration = buffer.duration;
             source.start(0, offset % buffer.duration);
             playing.source = source;
         });
+        if (wa.ctx)
+            go();
+        else
+            wa.waiting.push(go);
         return playing;
     };
     wa.stop = (playing) => {
@@ -75,12 +96,12 @@ EM_JS(void, wa_init, (), {
 // clang-format off
 EM_JS(void, wa_play_music, (const char* path, int loop, double offset), {
     const wa = Module.webAudio;
-    if (!wa.ctx)
+    if (!wa.start)
         return;
     wa.stop(wa.music && wa.music.playing);
     const p = UTF8ToString(path);
     wa.music = { path: p, loop: !!loop,
-                 playing: wa.start(p, !!loop, wa.musicGain, offset, () => {}) };
+                 playing: wa.start(p, !!loop, () => wa.musicGain, offset, () => {}) };
 });
 // clang-format on
 
@@ -101,7 +122,7 @@ EM_JS(void, wa_pause_music, (), {
     if (!m || !m.playing || m.playing.stopped)
         return;
     const p = m.playing;
-    m.offset = p.source ? p.offset + (wa.ctx.currentTime - p.startedAt) : p.offset;
+    m.offset = p.source && wa.ctx ? p.offset + (wa.ctx.currentTime - p.startedAt) : p.offset;
     wa.stop(p);
 });
 // clang-format on
@@ -112,7 +133,7 @@ EM_JS(void, wa_resume_music, (), {
     const m = wa.music;
     if (!m || !m.playing || !m.playing.stopped)
         return;
-    m.playing = wa.start(m.path, m.loop, wa.musicGain, m.offset || 0, () => {});
+    m.playing = wa.start(m.path, m.loop, () => wa.musicGain, m.offset || 0, () => {});
 });
 // clang-format on
 
@@ -121,7 +142,7 @@ EM_JS(void, wa_play_effect, (unsigned id, const char* path, int loop), {
     const wa = Module.webAudio;
     if (!wa.ctx)
         return;
-    wa.effects.set(id, wa.start(UTF8ToString(path), !!loop, wa.effectsGain, 0,
+    wa.effects.set(id, wa.start(UTF8ToString(path), !!loop, () => wa.effectsGain, 0,
                                 () => wa.effects.delete(id)));
 });
 // clang-format on
@@ -146,6 +167,7 @@ EM_JS(void, wa_stop_all_effects, (), {
 // clang-format off
 EM_JS(void, wa_set_volume, (int music, double v), {
     const wa = Module.webAudio;
+    wa.volume[music ? 'music' : 'effects'] = v;
     if (wa.ctx)
         (music ? wa.musicGain : wa.effectsGain).gain.value = v;
 });

@@ -35,6 +35,9 @@ public:
     void swap_buffers() override {} // the browser shows the frame when the callback returns
     Size drawable_size() const override;
     double seconds() const override { return emscripten_get_now() / 1000.0; }
+    bool context_current() const override {
+        return context_ > 0 && emscripten_webgl_get_current_context() == context_;
+    }
 
 private:
     static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self);
@@ -222,10 +225,6 @@ void WebPlatform::lifecycle(bool background) {
 
 std::unique_ptr<Platform> make_web_platform(const char* canvas) {
     return std::make_unique<WebPlatform>(canvas);
-}
-
-bool web_context_current() {
-    return emscripten_webgl_get_current_context() > 0;
 }
 
 } // namespace engine

@@ -14,7 +14,4 @@ namespace engine {
 // the device pixel ratio). Null where emscripten is not the target.
 std::unique_ptr<Platform> make_web_platform(const char* canvas = "#canvas");
 
-// Whether a WebGL context is current (the renderer's hook).
-bool web_context_current();
-
 } // namespace engine

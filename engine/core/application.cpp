@@ -1,22 +1,24 @@
 #include "engine/director.h"
+#include "engine/engine.h"
 
 namespace engine {
 
-namespace {
-Application* g_application = nullptr;
-}
-
+// An application made while a context exists is the context's at once; one made before (on a
+// device, when the library loads) is handed over by the start-up.
 Application::Application() {
-    g_application = this;
+    if (Engine* engine = Engine::current())
+        engine->set_application(this);
 }
 
 Application::~Application() {
-    if (g_application == this)
-        g_application = nullptr;
+    Engine* engine = Engine::current();
+    if (engine && engine->application() == this)
+        engine->set_application(nullptr);
 }
 
 Application* Application::instance() {
-    return g_application;
+    Engine* engine = Engine::current();
+    return engine ? engine->application() : nullptr;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "action_manager.h"
 #include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/null_backends.h"
 #include "engine/picture_writer.h"
@@ -18,9 +19,7 @@ Director& Director::instance() {
     return current_engine().director();
 }
 
-Director::Director()
-    : null_renderer_(std::make_unique<NullRenderer>()), textures_(*null_renderer_),
-      scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()) {}
+Director::Director(Engine& engine) : engine_(engine) {}
 
 // The engine context ends the scenes first (reset()), while the services their nodes
 // unregister from still exist.
@@ -64,15 +63,6 @@ void Director::retire(std::unique_ptr<Node> node) {
         retired_.push_back(std::move(node));
 }
 
-void Director::set_renderer(Renderer* r) {
-    renderer_ = r;
-    textures_.set_renderer(renderer());
-}
-
-Renderer& Director::renderer() {
-    return renderer_ ? *renderer_ : *null_renderer_;
-}
-
 void Director::swap_scene() {
     if (!has_pending_)
         return;
@@ -93,9 +83,10 @@ void Director::swap_scene() {
 void Director::deliver_input() {
     std::vector<PlatformEvent> events;
     events.swap(input_);
-    dispatcher_.set_design_height(window_size().height);
+    EventDispatcher& dispatcher = engine_.event_dispatcher();
+    dispatcher.set_design_height(window_size().height);
     // A finger lifted during a lock that has since ended: its claimer hears the end now.
-    dispatcher_.deliver_held_ends();
+    dispatcher.deliver_held_ends();
     for (const PlatformEvent& e : events) {
         using T = PlatformEvent::Type;
         switch (e.type) {
@@ -103,30 +94,28 @@ void Director::deliver_input() {
             // No screen can start a touch outside itself; a script or a test can, and such a
             // touch would press buttons that are parked just off the edge.
             if (Rect(0, 0, window_size().width, window_size().height).contains(e.view))
-                dispatcher_.dispatch_touch(running_.get(), TouchPhase::began, e.touch_id, e.view);
+                dispatcher.dispatch_touch(running_.get(), TouchPhase::began, e.touch_id, e.view);
             break;
         case T::touch_moved:
-            dispatcher_.dispatch_touch(running_.get(), TouchPhase::moved, e.touch_id, e.view);
+            dispatcher.dispatch_touch(running_.get(), TouchPhase::moved, e.touch_id, e.view);
             break;
         case T::touch_ended:
-            dispatcher_.dispatch_touch(running_.get(), TouchPhase::ended, e.touch_id, e.view);
+            dispatcher.dispatch_touch(running_.get(), TouchPhase::ended, e.touch_id, e.view);
             break;
         case T::touch_cancelled:
-            dispatcher_.dispatch_touch(running_.get(), TouchPhase::cancelled, e.touch_id, e.view);
+            dispatcher.dispatch_touch(running_.get(), TouchPhase::cancelled, e.touch_id, e.view);
             break;
         case T::key_pressed:
-            dispatcher_.dispatch_key(running_.get(), e.key, true);
+            dispatcher.dispatch_key(running_.get(), e.key, true);
             break;
         case T::key_released:
-            dispatcher_.dispatch_key(running_.get(), e.key, false);
+            dispatcher.dispatch_key(running_.get(), e.key, false);
             break;
         case T::did_enter_background:
-            if (Application* app = Application::instance())
-                app->application_did_enter_background();
+            enter_background();
             break;
         case T::will_enter_foreground:
-            if (Application* app = Application::instance())
-                app->application_will_enter_foreground();
+            enter_foreground();
             break;
         case T::quit:
             break;
@@ -144,7 +133,7 @@ void Director::draw() {
     pass.design = design;
     if (view_)
         pass.pixels = view_->frame_size();
-    Renderer& r = renderer();
+    Renderer& r = engine_.renderer();
     r.render(list_, pass);
     last_stats_ = r.last_frame();
     if (stats_)
@@ -159,8 +148,7 @@ void Director::main_loop(float dt) {
         events.swap(input_);
         for (const PlatformEvent& e : events)
             if (e.type == PlatformEvent::Type::will_enter_foreground)
-                if (Application* app = Application::instance())
-                    app->application_will_enter_foreground();
+                enter_foreground();
         return;
     }
     swap_scene();
@@ -168,8 +156,8 @@ void Director::main_loop(float dt) {
     time_ += double(dt);
     ++frames_;
     set_trace_time(time_);
-    actions_->tick(double(dt));
-    scheduler_->tick(double(dt));
+    engine_.action_manager().tick(double(dt));
+    engine_.scheduler().tick(double(dt));
     draw();
     // Freed here, outside every handler that may still be using them.
     while (!retired_.empty()) {
@@ -178,7 +166,7 @@ void Director::main_loop(float dt) {
         gone.clear();
     }
     // A band of a page the next screen will want; unused pages beyond the budget go.
-    textures_.pump();
+    engine_.texture_cache().pump();
     PictureWriter::instance().drain_finished([](const std::string& name, std::uint64_t bytes) {
         trace("file " + name + " " + std::to_string(bytes));
     });
@@ -193,10 +181,7 @@ void Director::reset() {
     }
     retired_.clear();
     input_.clear();
-    scheduler_ = std::make_unique<Scheduler>();
-    actions_ = std::make_unique<ActionManager>();
-    dispatcher_ = EventDispatcher();
-    textures_.clear();
+    engine_.reset_services();
     view_.reset();
     interval_ = 1.0 / 60.0;
     stats_ = false;
@@ -204,10 +189,6 @@ void Director::reset() {
     time_ = 0.0;
     frames_ = 0;
     set_trace_time(0.0);
-    // The null renderer stays: textures still held outside the tree name it as their owner.
-    renderer_ = nullptr;
-    textures_.set_renderer(*null_renderer_);
-    text_ = nullptr;
     last_stats_ = {};
     list_.clear();
 }

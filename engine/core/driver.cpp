@@ -1,6 +1,7 @@
 #include "engine/driver.h"
 
 #include "engine/director.h"
+#include "engine/host.h"
 #include "engine/log.h"
 
 #include <algorithm>
@@ -83,14 +84,12 @@ void Driver::key_back() {
 }
 
 void Driver::background() {
-    if (Application* app = Application::instance())
-        app->application_did_enter_background();
+    enter_background();
     frame();
 }
 
 void Driver::foreground() {
-    if (Application* app = Application::instance())
-        app->application_will_enter_foreground();
+    enter_foreground();
     frame();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/files.h"
 
+#include "context_parts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,14 +17,13 @@ namespace engine {
 
 namespace {
 
+// The current engine context's folders.
 std::string& asset_dir_storage() {
-    static std::string dir = "assets";
-    return dir;
+    return parts().asset_dir;
 }
 
 std::string& writable_storage() {
-    static std::string dir = ".";
-    return dir;
+    return parts().writable_dir;
 }
 
 std::string join(const std::string& dir, const std::string& name) {

@@ -1,4 +1,7 @@
 #include "engine/label.h"
+#include "engine/engine.h"
+
+#include "context_parts.h"
 
 #include "engine/backend.h"
 #include "engine/director.h"
@@ -48,7 +51,7 @@ void Label::set_string(const std::string& text) {
 
 void Label::render() {
     texture_.reset();
-    TextRasterizer* raster = Director::instance().text_rasterizer();
+    TextRasterizer* raster = current_engine().text_rasterizer();
     if (!raster) {
         set_content_size(
             {kGlyphWidth * font_size_ * float(count_code_points(text_)), kLineHeight * font_size_});
@@ -60,13 +63,12 @@ void Label::render() {
     }
     Image image;
     if (!raster->render(asset_path(font_), font_size_, text_, image) || image.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(asset_path(font_)).second)
+        if (parts().missing_fonts.insert(asset_path(font_)).second)
             log("missing font: %s", font_.c_str());
         set_content_size({});
         return;
     }
-    texture_ = Director::instance().texture_cache().from_image("label:" + text_, image);
+    texture_ = current_engine().texture_cache().from_image("label:" + text_, image);
     set_content_size({float(image.width), float(image.height)});
 }
 

@@ -1,4 +1,5 @@
 #include "engine/layer.h"
+#include "engine/engine.h"
 
 #include "engine/backend.h"
 #include "engine/director.h"
@@ -23,7 +24,7 @@ Layer::Layer() {
 
 Layer::~Layer() {
     if (key_listener_)
-        Director::instance().event_dispatcher().remove_listener(key_listener_);
+        current_engine().event_dispatcher().remove_listener(key_listener_);
 }
 
 std::unique_ptr<Layer> Layer::create() {
@@ -46,7 +47,7 @@ void Layer::set_keyboard_enabled(bool on) {
 }
 
 void Layer::update_key_listener() {
-    EventDispatcher& events = Director::instance().event_dispatcher();
+    EventDispatcher& events = current_engine().event_dispatcher();
     const bool wanted = (keypad_ || keyboard_) && !is_retired();
     if (wanted && !key_listener_) {
         KeyListener l;

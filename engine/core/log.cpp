@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
-#include <atomic>
+#include "context_parts.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -9,27 +10,17 @@ namespace engine {
 
 namespace {
 
-std::recursive_mutex& log_mutex() {
-    static std::recursive_mutex m;
-    return m;
+// The current context's log and trace; null when there is none (the log then goes to standard
+// error and the trace nowhere).
+LogState* log_state() {
+    Engine* engine = Engine::current();
+    return engine ? &engine->parts().log : nullptr;
 }
 
-void to_standard_error(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+// The log and trace belong to a context: setting a sink with none is the caller's fault.
+LogState& log_state_to_set() {
+    return parts().log;
 }
-
-std::function<void(const std::string&)>& log_sink() {
-    static std::function<void(const std::string&)> sink = to_standard_error;
-    return sink;
-}
-
-std::function<void(const std::string&)>& trace_sink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
-
-std::atomic<bool> g_tracing{false};
-std::atomic<double> g_trace_time{0.0};
 
 std::string vformat(const char* format, va_list args) {
     va_list copy;
@@ -45,10 +36,15 @@ std::string vformat(const char* format, va_list args) {
 }
 
 void write_line(const std::string& sink_line, const std::string& text) {
+    LogState* state = log_state();
+    if (!state) {
+        std::fprintf(stderr, "%s\n", sink_line.c_str());
+        return;
+    }
     {
-        std::lock_guard<std::recursive_mutex> lock(log_mutex());
-        if (log_sink())
-            log_sink()(sink_line);
+        std::lock_guard<std::recursive_mutex> lock(state->mutex);
+        if (state->log_sink)
+            state->log_sink(sink_line);
     }
     trace("log " + text);
 }
@@ -72,24 +68,32 @@ void log_tagged(const char* tag, const char* format, ...) {
 }
 
 void set_log_sink(std::function<void(const std::string& line)> sink) {
-    std::lock_guard<std::recursive_mutex> lock(log_mutex());
-    log_sink() = std::move(sink);
+    LogState& state = log_state_to_set();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    state.log_sink = std::move(sink);
+}
+
+void log_to_standard_error(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void reset_log_sinks() {
-    set_log_sink(to_standard_error);
+    if (!log_state())
+        return;
+    set_log_sink(log_to_standard_error);
     set_trace_sink(nullptr);
 }
 
 void trace(const std::string& body) {
-    if (!g_tracing.load(std::memory_order_acquire))
+    LogState* state = log_state();
+    if (!state || !state->tracing.load(std::memory_order_acquire))
         return;
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%.3f ", g_trace_time.load(std::memory_order_relaxed));
+    std::snprintf(stamp, sizeof stamp, "%.3f ", state->trace_time.load(std::memory_order_relaxed));
     const std::string line = stamp + body;
-    std::lock_guard<std::recursive_mutex> lock(log_mutex());
-    if (trace_sink())
-        trace_sink()(line);
+    std::lock_guard<std::recursive_mutex> lock(state->mutex);
+    if (state->trace_sink)
+        state->trace_sink(line);
 }
 
 std::string quote_word(std::string_view word, std::size_t max_chars) {
@@ -104,17 +108,20 @@ std::string quote_word(std::string_view word, std::size_t max_chars) {
 }
 
 void set_trace_sink(std::function<void(const std::string& line)> sink) {
-    std::lock_guard<std::recursive_mutex> lock(log_mutex());
-    g_tracing.store(bool(sink), std::memory_order_release);
-    trace_sink() = std::move(sink);
+    LogState& state = log_state_to_set();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    state.tracing.store(bool(sink), std::memory_order_release);
+    state.trace_sink = std::move(sink);
 }
 
 bool trace_enabled() {
-    return g_tracing.load(std::memory_order_acquire);
+    const LogState* state = log_state();
+    return state && state->tracing.load(std::memory_order_acquire);
 }
 
 void set_trace_time(double seconds) {
-    g_trace_time.store(seconds, std::memory_order_relaxed);
+    if (LogState* state = log_state())
+        state->trace_time.store(seconds, std::memory_order_relaxed);
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/menu.h"
+#include "engine/engine.h"
 
 #include "engine/director.h"
 #include "scheduler.h"
@@ -57,14 +58,12 @@ void MenuItemImage::set_selected_image(const std::string& file) {
         selected_sprite_->set_texture(file);
 }
 
-const std::string& MenuItemImage::normal_file() const {
-    static const std::string none;
-    return normal_ ? normal_->file() : none;
+std::string MenuItemImage::normal_file() const {
+    return normal_ ? normal_->file() : std::string();
 }
 
-const std::string& MenuItemImage::selected_file() const {
-    static const std::string none;
-    return selected_sprite_ ? selected_sprite_->file() : none;
+std::string MenuItemImage::selected_file() const {
+    return selected_sprite_ ? selected_sprite_->file() : std::string();
 }
 
 void MenuItemImage::set_selected(bool s) {
@@ -84,12 +83,12 @@ Menu::Menu() {
     l.on_ended = [this](Touch& t) { on_touch_ended(t); };
     l.on_cancelled = [this](Touch& t) { on_touch_cancelled(t); };
     l.swallow = true;
-    listener_ = Director::instance().event_dispatcher().add_touch_listener(this, std::move(l));
+    listener_ = current_engine().event_dispatcher().add_touch_listener(this, std::move(l));
 }
 
 Menu::~Menu() {
     if (listener_)
-        Director::instance().event_dispatcher().remove_listener(listener_);
+        current_engine().event_dispatcher().remove_listener(listener_);
 }
 
 std::unique_ptr<Menu> Menu::create() {

@@ -3,16 +3,13 @@
 #include "action_manager.h"
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "scheduler.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace engine {
-
-namespace {
-std::uint64_t g_arrivals = 0;
-}
 
 Node::Node() = default;
 
@@ -23,10 +20,10 @@ Node::~Node() {
 }
 
 void Node::leave_services() {
-    Director& d = Director::instance();
-    d.action_manager().remove_all(this);
-    d.scheduler().remove_all(this);
-    d.event_dispatcher().remove_listeners_of(this);
+    Engine& e = current_engine();
+    e.action_manager().remove_all(this);
+    e.scheduler().remove_all(this);
+    e.event_dispatcher().remove_listeners_of(this);
 }
 
 std::unique_ptr<Node> Node::create() {
@@ -44,7 +41,7 @@ void Node::attach(std::unique_ptr<Node> child, int z_order) {
     Node* raw = child.get();
     raw->parent_ = this;
     raw->z_order_ = z_order;
-    raw->arrival_ = ++g_arrivals;
+    raw->arrival_ = ++arrivals_;
     owned_.push_back(std::move(child));
     children_.push_back(raw);
     order_dirty_ = true;
@@ -172,50 +169,50 @@ Action* Node::run_action(std::unique_ptr<Action> action) {
     if (!action || retired_)
         return nullptr;
     action->start(this);
-    return Director::instance().action_manager().add(this, std::move(action));
+    return current_engine().action_manager().add(this, std::move(action));
 }
 
 void Node::stop_all_actions() {
-    Director::instance().action_manager().remove_all(this);
+    current_engine().action_manager().remove_all(this);
 }
 
 void Node::stop_action(Action* action) {
     if (action)
-        Director::instance().action_manager().remove(action);
+        current_engine().action_manager().remove(action);
 }
 
 void Node::stop_actions_by_tag(int tag) {
-    Director::instance().action_manager().remove_by_tag(this, tag);
+    current_engine().action_manager().remove_by_tag(this, tag);
 }
 
 int Node::number_of_running_actions() const {
-    return Director::instance().action_manager().count(this);
+    return current_engine().action_manager().count(this);
 }
 
 void Node::schedule_once_keyed(const TimerKey& key, std::function<void(float)> fn, float delay) {
     if (retired_)
         return;
-    Director::instance().scheduler().schedule_once(this, key, std::move(fn), double(delay));
+    current_engine().scheduler().schedule_once(this, key, std::move(fn), double(delay));
 }
 
 void Node::unschedule_keyed(const TimerKey& key) {
-    Director::instance().scheduler().unschedule(this, key);
+    current_engine().scheduler().unschedule(this, key);
 }
 
 bool Node::is_scheduled_keyed(const TimerKey& key) const {
-    return Director::instance().scheduler().is_scheduled(this, key);
+    return current_engine().scheduler().is_scheduled(this, key);
 }
 
 void Node::unschedule_all() {
     wants_update_ = false;
-    Director::instance().scheduler().remove_all(this);
+    current_engine().scheduler().remove_all(this);
 }
 
 void Node::schedule_update() {
     if (retired_)
         return;
     wants_update_ = true;
-    Director::instance().scheduler().schedule_update(this);
+    current_engine().scheduler().schedule_update(this);
 }
 
 void Node::on_enter() {

@@ -10,10 +10,31 @@
 
 #include <algorithm>
 #include <cstdint>
+#ifdef __EMSCRIPTEN__
+#include <sched.h>
+#endif
 
 namespace engine {
 
 namespace {
+
+// A wait of the game thread for the loader. A browser's main thread must not sleep in a
+// condition wait (the page warns that blocking it is dangerous): there it polls, letting the
+// lock go between looks.
+template <class Done>
+void game_thread_wait(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                      Done done) {
+#ifdef __EMSCRIPTEN__
+    (void)changed;
+    while (!done()) {
+        lock.unlock();
+        sched_yield();
+        lock.lock();
+    }
+#else
+    changed.wait(lock, done);
+#endif
+}
 
 // Hands freed buffers back to the system now: they sit inside the heap, or the process keeps
 // them.
@@ -206,7 +227,8 @@ bool PageLoader::started(const Page& page) {
 bool PageLoader::next_band(Page& page, Band& out, bool wait) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (wait)
-        changed_.wait(lock, [&] { return !page.bands.empty() || page.load != Load::decoding; });
+        game_thread_wait(changed_, lock,
+                         [&] { return !page.bands.empty() || page.load != Load::decoding; });
     if (page.bands.empty())
         return false;
     out = std::move(page.bands.front());
@@ -237,7 +259,7 @@ bool PageLoader::finish_load(Page& page) {
 // The loader marks a decode's end after its last band; waits for that.
 void PageLoader::wait_for_end(Page& page) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return page.load != Load::decoding; });
+    game_thread_wait(changed_, lock, [&] { return page.load != Load::decoding; });
 }
 
 // Claims the page for a decode on the game thread, if the loader has not begun it.
@@ -380,6 +402,24 @@ void PageLoader::finish_upload(Upload& up, Fed fed) {
         page.texture = up.sheet;
         touch(up.sheet);
     }
+}
+
+void PageLoader::restore(Renderer& renderer) {
+    auto refill = [&](const Page& page, std::uint32_t handle, int rows) {
+        if (handle == 0 || rows <= 0)
+            return;
+        decode_page(page, [&](Band&& band) {
+            const int n = std::min(band.rows, rows - band.y);
+            if (n > 0)
+                renderer.update_texture(handle, page.width, band.y, n, band.pixels.data());
+            return band.y + band.rows < rows;
+        });
+    };
+    for (const Page& page : pages_)
+        if (auto sheet = page.texture.lock())
+            refill(page, sheet->handle, page.height);
+    if (upload_)
+        refill(pages_[upload_->page], upload_->sheet->handle, upload_->next_row);
 }
 
 void PageLoader::prefetch(std::size_t index) {

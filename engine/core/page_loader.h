@@ -75,6 +75,9 @@ public:
     std::shared_ptr<Texture> load_now(std::size_t index, Renderer& renderer);
     // Marks the page most recently used.
     void touch(const std::shared_ptr<Texture>& sheet);
+    // After the renderer's device came back (Renderer::restore_device): every page on the GPU,
+    // and the rows already up of the one going up, decoded again from its file on this thread.
+    void restore(Renderer& renderer);
 
     // Pages on the GPU (in use or kept) and their bytes.
     std::size_t resident_pages() const;

@@ -1,34 +1,27 @@
-// The particle files read so far: each parsed once while it stays the same file, as a texture
-// is decoded once, since a burst on every tap must not parse its file again.
+// The particle files read so far, kept in the engine context: each parsed once while it stays
+// the same file, as a texture is decoded once.
 #include "particle_files.h"
+
+#include "context_parts.h"
 
 #include "engine/files.h"
 #include "engine/log.h"
 
-#include <map>
-#include <set>
-
 #include <sys/stat.h>
 
 namespace engine {
+
+ParticleFiles& particle_files() {
+    return parts().particle_files;
+}
 
 namespace {
 
 // Bursts are made again on every tap: a broken file is reported the first time only. Keyed
 // by the full path, so another asset folder is reported afresh.
 bool first_report(const std::string& path) {
-    static std::set<std::string> reported;
-    return reported.insert(path).second;
+    return particle_files().reported.insert(path).second;
 }
-
-// What identifies one version of a file: a file written again is read again.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t changed_ns = 0, modified_ns = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 
 std::optional<FileStamp> stamp_of(const std::string& path) {
     struct stat st {};
@@ -38,27 +31,13 @@ std::optional<FileStamp> stamp_of(const std::string& path) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_ctim), ns(st.st_mtim)};
 }
 
-// Each particle file read and parsed once (while it stays the same), like a texture: a burst
-// on every tap must not parse its file again. A bad file is remembered with its reason.
-struct ParsedFile {
-    FileStamp stamp;
-    std::shared_ptr<const ParticleConfig> config; // null: the file is bad
-    std::string why;
-};
-
-std::map<std::string, ParsedFile>& parsed_files() {
-    static std::map<std::string, ParsedFile> files;
-    return files;
-}
-
-std::size_t g_files_parsed = 0;
-
+// Each particle file is read and parsed once while it stays the same.
 const ParsedFile& parse_file(const std::string& path, const FileStamp& stamp) {
-    ParsedFile& entry = parsed_files()[path];
+    ParsedFile& entry = particle_files().parsed[path];
     if (entry.stamp == stamp && (entry.config || !entry.why.empty()))
         return entry;
     entry = ParsedFile{stamp, nullptr, {}};
-    ++g_files_parsed;
+    ++particle_files().files_parsed;
     std::vector<std::uint8_t> bytes;
     ReadError error = ReadError::none;
     if (!read_asset_file(path, bytes, kPlistMaxBytes, &error)) {
@@ -78,6 +57,7 @@ const ParsedFile& parse_file(const std::string& path, const FileStamp& stamp) {
         entry.why = "unreadable";
     return entry;
 }
+
 } // namespace
 
 std::shared_ptr<const ParticleConfig> cached_particle_file(const std::string& plist_file) {
@@ -92,14 +72,6 @@ std::shared_ptr<const ParticleConfig> cached_particle_file(const std::string& pl
     if (!parsed.config && first_report(path))
         log("bad particle file: %s: %s", plist_file.c_str(), parsed.why.c_str());
     return parsed.config;
-}
-
-std::size_t particle_files_parsed() {
-    return g_files_parsed;
-}
-
-void clear_particle_file_cache() {
-    parsed_files().clear();
 }
 
 } // namespace engine

@@ -1,11 +1,13 @@
 // The particle simulation: emission, motion, the caps and drawing. The description is read
 // by particle_config.cpp, and each file once by particle_files.cpp.
 #include "engine/particles.h"
+#include "engine/engine.h"
+
+#include "particle_files.h"
 
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/random.h"
-#include "particle_files.h"
 
 #include "formats/particle_plist.h"
 
@@ -15,23 +17,16 @@
 
 namespace engine {
 
-namespace {
-
-// Live particles of every system, for the cap on all of them together.
-std::size_t g_live_particles = 0;
-
-} // namespace
-
 std::size_t ParticleSystem::files_parsed() {
-    return particle_files_parsed();
+    return particle_files().files_parsed;
 }
 
 void ParticleSystem::clear_file_cache() {
-    clear_particle_file_cache();
+    particle_files().parsed.clear();
 }
 
 std::size_t ParticleSystem::live_particles() {
-    return g_live_particles;
+    return particle_files().live_particles;
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_file) {
@@ -51,7 +46,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
     system->file_ = std::move(name);
     // A burst (emission with an end) goes once its last particle has.
     system->auto_remove_ = config.duration >= 0;
-    TextureCache& cache = Director::instance().texture_cache();
+    TextureCache& cache = current_engine().texture_cache();
     const std::string& file = system->config_.texture_file;
     const std::shared_ptr<const Image>& embedded = system->config_.embedded_texture;
     const bool has_embedded = embedded && !embedded->empty();
@@ -67,7 +62,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& con
 }
 
 ParticleSystem::~ParticleSystem() {
-    g_live_particles -= particles_.size();
+    particle_files().live_particles -= particles_.size();
 }
 
 void ParticleSystem::on_enter() {
@@ -84,7 +79,7 @@ void ParticleSystem::reset_system() {
     active_ = true;
     elapsed_ = 0;
     emit_counter_ = 0;
-    g_live_particles -= particles_.size();
+    particle_files().live_particles -= particles_.size();
     particles_.clear();
 }
 
@@ -148,7 +143,7 @@ void ParticleSystem::emit_one() {
         p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
     particles_.push_back(p);
-    ++g_live_particles;
+    ++particle_files().live_particles;
 }
 
 void ParticleSystem::update(float dt) {
@@ -167,7 +162,7 @@ void ParticleSystem::update(float dt) {
             std::max(life / float(config_.max_particles), 1.0f / kMaxEmittedPerSecond);
         const auto capacity = std::size_t(config_.max_particles);
         auto room = [&] {
-            return particles_.size() < capacity && g_live_particles < kMaxLiveParticles;
+            return particles_.size() < capacity && particle_files().live_particles < kMaxLiveParticles;
         };
         if (room())
             emit_counter_ += dt;
@@ -190,7 +185,7 @@ void ParticleSystem::update(float dt) {
         if (p.life <= 0) {
             p = particles_.back();
             particles_.pop_back();
-            --g_live_particles;
+            --particle_files().live_particles;
             continue;
         }
         if (gravity_mode) {

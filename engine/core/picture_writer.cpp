@@ -1,5 +1,7 @@
 #include "engine/picture_writer.h"
 
+#include "context_parts.h"
+
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -24,14 +26,14 @@ namespace engine {
 
 namespace {
 
-// A process killed while writing leaves its "<name>.tmp-<pid>" behind. The first write of a
-// name in a folder removes those of processes that are gone (a live writer's are its own).
+// A process killed while writing leaves its "<name>.tmp-<pid>" behind. The engine context's
+// first write of a name in a folder removes those of processes that are gone (a live writer's
+// are its own); with no context, every write does.
 void remove_stale_temporaries(const std::string& folder, const std::string& name) {
-    static std::mutex mutex;
-    static std::set<std::string> swept;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!swept.insert(folder + name).second)
+    if (Engine* engine = Engine::current()) {
+        Engine::Parts& parts = engine->parts();
+        std::lock_guard<std::mutex> lock(parts.swept_mutex);
+        if (!parts.swept_temporaries.insert(folder + name).second)
             return;
     }
     DIR* dir = ::opendir(folder.c_str());
@@ -169,8 +171,7 @@ bool PictureWriter::write_png_atomically(const std::string& path, const Image& i
 
     // Past the file-size limit the kernel would end the whole game with SIGXFSZ; ignored, the
     // write fails with EFBIG instead, which is logged and leaves the old picture in place.
-    static const bool ignores_size_signal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)ignores_size_signal;
+    std::signal(SIGXFSZ, SIG_IGN);
 
     remove_stale_temporaries(folder, name);
 

@@ -1,4 +1,5 @@
 #include "engine/render_target.h"
+#include "engine/engine.h"
 
 #include "engine/director.h"
 #include "engine/files.h"
@@ -13,7 +14,7 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height) {
     auto target = std::make_unique<RenderTarget>();
     target->width_ = std::clamp(width, 1, kMaxImageSide);
     target->height_ = std::clamp(height, 1, kMaxImageSide);
-    Renderer& renderer = Director::instance().renderer();
+    Renderer& renderer = current_engine().renderer();
     target->renderer_ = &renderer;
     std::uint32_t texture_handle = 0;
     target->target_ = renderer.create_target(target->width_, target->height_, texture_handle);
@@ -85,10 +86,21 @@ bool RenderTarget::save_to_file(const std::string& file_name, bool with_alpha) {
     const std::size_t expected = std::size_t(w) * std::size_t(h) * 4;
     // The pixels come two frames later, so the frame that takes the picture does not wait
     // for the GPU; the target itself may be gone by then.
-    auto hand_over = [path, file_name, w, h, expected, with_alpha](Image image) {
+    std::weak_ptr<Texture> shown = texture_;
+    auto hand_over = [path, file_name, w, h, expected, with_alpha, shown](Image image) {
         if (image.width != w || image.height != h || image.rgba.size() != expected) {
             log("could not save %s: the picture could not be read", file_name.c_str());
             return;
+        }
+        // A picture still shown is kept for a lost device's return (when the cache keeps
+        // copies): in the texture's own row order, bottom row first.
+        if (auto texture = shown.lock()) {
+            TextureCache& cache = current_engine().texture_cache();
+            if (cache.restorable()) {
+                Image rows = image;
+                flip_rows(rows);
+                cache.keep_for_restore(texture, std::move(rows));
+            }
         }
         PictureWriter::instance().submit(path, std::move(image), with_alpha);
     };

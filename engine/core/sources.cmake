@@ -9,6 +9,7 @@ set(VELMORA_CORE_SOURCES
     draw_list.cpp
     driver.cpp
     engine.cpp
+    host.cpp
     dump.cpp
     events.cpp
     files.cpp

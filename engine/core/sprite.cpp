@@ -1,4 +1,5 @@
 #include "engine/sprite.h"
+#include "engine/engine.h"
 
 #include "engine/backend.h"
 #include "engine/director.h"
@@ -28,7 +29,7 @@ std::string Sprite::dump_name() const {
 
 void Sprite::set_texture(const std::string& file) {
     file_ = file;
-    texture_ = Director::instance().texture_cache().get(file);
+    texture_ = current_engine().texture_cache().get(file);
     set_content_size(texture_ ? texture_->size() : Size{});
 }
 

@@ -106,6 +106,9 @@ struct TextureCache::State {
     std::unique_ptr<Atlas> atlas;
     std::size_t kept_bytes = kKeptBytes;
     std::size_t slot_bytes = kSharedSlotBytes;
+    // from_image() textures and their pixels, while they live (set_restorable).
+    bool restorable = false;
+    std::vector<std::pair<std::weak_ptr<Texture>, Image>> made;
 
     // The atlas of the asset folder now, its table read when the folder is new.
     Atlas& current_atlas() {
@@ -170,6 +173,7 @@ void TextureCache::set_renderer(Renderer& renderer) {
     if (&renderer == state_->renderer)
         return;
     clear();
+    state_->made.clear();
     state_->renderer = &renderer;
 }
 TextureCache::~TextureCache() = default;
@@ -313,7 +317,59 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
 }
 
 std::shared_ptr<Texture> TextureCache::from_image(const std::string& name, const Image& image) {
-    return upload(*state_->renderer, name, image);
+    State& s = *state_;
+    auto texture = upload(*s.renderer, name, image);
+    if (s.restorable && texture->handle != 0 && s.renderer->needs_pixels()) {
+        std::erase_if(s.made, [](const auto& entry) { return entry.first.expired(); });
+        s.made.emplace_back(texture, image);
+    }
+    return texture;
+}
+
+void TextureCache::keep_for_restore(const std::shared_ptr<Texture>& texture, Image pixels) {
+    State& s = *state_;
+    if (!s.restorable || !texture || texture->handle == 0)
+        return;
+    std::erase_if(s.made, [&](const auto& entry) {
+        return entry.first.expired() || entry.first.lock() == texture;
+    });
+    s.made.emplace_back(texture, std::move(pixels));
+}
+
+bool TextureCache::restorable() const {
+    return state_->restorable;
+}
+
+void TextureCache::set_restorable(bool on) {
+    state_->restorable = on;
+    if (!on)
+        state_->made.clear();
+}
+
+void TextureCache::restore() {
+    State& s = *state_;
+    Renderer& r = *s.renderer;
+    if (!r.needs_pixels())
+        return;
+    auto refill = [&r](const Texture& texture, const Image& image) {
+        if (texture.handle != 0 && !image.empty() &&
+            image.rgba.size() == std::size_t(image.width) * std::size_t(image.height) * 4)
+            r.update_texture(texture.handle, image.width, 0, image.height, image.rgba.data());
+    };
+    for (const auto& [file, texture] : s.textures) {
+        std::vector<std::uint8_t> bytes;
+        Image image;
+        if (read_asset_file(asset_path(file), bytes, kMaxImageFileBytes) &&
+            decode_image(bytes.data(), bytes.size(), image))
+            refill(*texture, image);
+    }
+    if (s.placeholder)
+        refill(*s.placeholder, checkerboard());
+    for (const auto& [weak, image] : s.made)
+        if (auto texture = weak.lock())
+            refill(*texture, image);
+    if (s.atlas)
+        s.atlas->pages.restore(r);
 }
 
 bool TextureCache::is_missing(const std::string& file) const {
@@ -328,7 +384,11 @@ std::size_t TextureCache::size() const {
 }
 
 void TextureCache::clear() {
-    state_ = std::make_unique<State>(*state_->renderer);
+    auto fresh = std::make_unique<State>(*state_->renderer);
+    // Labels outlive a clear: their copies stay with them.
+    fresh->restorable = state_->restorable;
+    fresh->made = std::move(state_->made);
+    state_ = std::move(fresh);
 }
 
 } // namespace engine

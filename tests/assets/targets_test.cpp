@@ -1,10 +1,13 @@
 // The touch-target check: the generated images pass it, and it names the pair (or the node)
 // when an image is made too big, where drawn through the screen's squash.
+#include "engine/image.h"
 #include "targets.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -185,29 +189,112 @@ TEST(ButtonSizes, AButtonDrawnSmallerThanItCouldBeIsNamed) {
 }
 
 TEST(TouchTargets, TheCheckProgramFailsNamingThePair) {
-    const velmora::test::TempFolder folder("target_check");
-    const fs::path dir = folder.path();
-    std::ifstream in(kManifest);
-    std::ofstream out(dir / "manifest.txt");
-    std::string line;
-    while (std::getline(in, line))
-        out << (line.rfind("image\tHair 8_Penal.png\t", 0) == 0
-                    ? "image\tHair 8_Penal.png\t170\t170"
-                    : line)
-            << "\n";
-    out.close();
-    const std::string log = (dir / "log.txt").string();
-    const std::string cmd = std::string("'") + TARGET_CHECK_PATH + "' '" +
-                            (dir / "manifest.txt").string() + "' 2>'" + log + "'";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream err(log);
-    const std::string text((std::istreambuf_iterator<char>(err)), {});
-    EXPECT_NE(
-        text.find("\"Hair 7_Penal.png\" at (715, 630) and \"Hair 8_Penal.png\" at (715, 540)"),
-        std::string::npos)
-        << text;
+    struct Planted {
+        const char* image;
+        const char* line; // what the image's manifest line becomes
+        const char* named;
+    };
+    const Planted rows[] = {
+        {"Hair 8_Penal.png", "image\tHair 8_Penal.png\t170\t170",
+         "\"Hair 7_Penal.png\" at (715, 630) and \"Hair 8_Penal.png\" at (715, 540)"},
+        {"Twizzer_use.png", "image\tTwizzer_use.png\t200\t60\t0\t0",
+         "tool 13 in hand (\"Twizzer_use.png\") draws its working end at (0, 0)"},
+    };
+    for (const Planted& row : rows) {
+        SCOPED_TRACE(row.image);
+        const velmora::test::TempFolder folder("target_check");
+        const fs::path dir = folder.path();
+        std::ifstream in(kManifest);
+        std::ofstream out(dir / "manifest.txt");
+        const std::string prefix = std::string("image\t") + row.image + "\t";
+        std::string line;
+        while (std::getline(in, line))
+            out << (line.rfind(prefix, 0) == 0 ? row.line : line) << "\n";
+        out.close();
+        const std::string log = (dir / "log.txt").string();
+        const std::string cmd = std::string("'") + TARGET_CHECK_PATH + "' '" +
+                                (dir / "manifest.txt").string() + "' 2>'" + log + "'";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream err(log);
+        const std::string text((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_NE(text.find(row.named), std::string::npos) << text;
+    }
+}
+
+targets::WorkingEnds real_ends() {
+    targets::Sizes sizes;
+    targets::WorkingEnds ends;
+    EXPECT_TRUE(targets::read_manifest(kManifest, sizes, &ends));
+    return ends;
+}
+
+// True when the picture is drawn (nearly opaque) somewhere within `reach` of (x, y) from its
+// centre, y up.
+bool drawn_near(const std::string& image, double x, double y, double reach) {
+    std::ifstream in(std::string(VELMORA_ASSET_DIR) + "/" + image, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    engine::Image picture;
+    if (!engine::decode_image(bytes.data(), bytes.size(), picture))
+        return false;
+    const double px = picture.width / 2.0 + x, py = picture.height / 2.0 - y;
+    for (int j = 0; j < picture.height; ++j)
+        for (int i = 0; i < picture.width; ++i)
+            if (std::hypot(i + 0.5 - px, j + 0.5 - py) <= reach &&
+                (picture.pixel(i, j) & 0xFF) >= 0xC0)
+                return true;
+    return false;
+}
+
+// Every tool in hand that tests its effect at a tip marker draws its working end there, and
+// its picture has paint at that point.
+TEST(WorkingEnds, GeneratedToolsWorkWhereTheirTipMarkersAre) {
+    const targets::WorkingEnds ends = real_ends();
+    for (const char* image :
+         {"Cream Applier.png", "Cream 2 Applier.png", "Shower.png", "Pimple Remover_Use.png",
+          "Pimple Dot remover.png", "Twizzer_use.png", "Eye Dark Part Remover.png"}) {
+        ASSERT_EQ(ends.count(image), 1u) << image;
+        const auto [x, y] = ends.at(image);
+        EXPECT_TRUE(drawn_near(image, x, y, targets::kWorkingEndReach)) << image;
+    }
+    EXPECT_EQ(joined(targets::working_end_faults(ends)), "");
+}
+
+// Each row moves (or removes) one image's working end and expects the fault, or none: the
+// reach is measured where drawn, through the spa's squash.
+TEST(WorkingEnds, AToolDrawnOffItsTipMarkerIsNamed) {
+    struct Moved {
+        const char* image;
+        bool has_end;
+        double x, y;
+        const char* named; // null: no fault
+    };
+    const Moved rows[] = {
+        // the loop drawn under the finger while the effect is tested 110 to the left
+        {"Pimple Remover_Use.png", true, 0, 0, "tool 11 in hand (\"Pimple Remover_Use.png\")"},
+        {"Pimple Dot remover.png", false, 0, 0,
+         "tool 12 in hand (\"Pimple Dot remover.png\") "
+         "gives no working end"},
+        // 10.5 to the side is too far; 11.5 up is drawn 9.8 up
+        {"Eye Dark Part Remover.png", true, -45 + 10.5, 80, "tool 14"},
+        {"Eye Dark Part Remover.png", true, -45, 80 + 11.5, nullptr},
+        {"Shower.png", true, -65, 15 + 12.5, "tool 2 in hand (\"Shower.png\")"},
+    };
+    for (const Moved& row : rows) {
+        SCOPED_TRACE(std::string(row.image) + " at " + std::to_string(row.x) + ", " +
+                     std::to_string(row.y));
+        targets::WorkingEnds ends = real_ends();
+        if (row.has_end)
+            ends[row.image] = {row.x, row.y};
+        else
+            ends.erase(row.image);
+        const auto faults = targets::working_end_faults(ends);
+        if (row.named)
+            EXPECT_TRUE(named(faults, {row.named})) << joined(faults);
+        else
+            EXPECT_EQ(joined(faults), "");
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/backends/sdl2_platform.h"
 #include "engine/backends/sdl_ttf_text.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/layer.h"
 
@@ -42,7 +43,7 @@ protected:
         def.offscreen = true;
         def.vsync = false;
         ASSERT_TRUE(platform_->open(def));
-        renderer_ = engine::make_gles3_renderer().release();
+        renderer_ = engine::make_gles3_renderer(*platform_).release();
         ASSERT_NE(renderer_, nullptr);
         text_ = engine::make_sdl_ttf_text().release();
     }
@@ -62,8 +63,8 @@ protected:
         ASSERT_NE(renderer_, nullptr);
         auto& d = engine::Director::instance();
         d.reset();
-        d.set_renderer(renderer_);
-        d.set_text_rasterizer(text_);
+        engine::current_engine().set_renderer(renderer_);
+        engine::current_engine().set_text_rasterizer(text_);
         // The renderer learns the window's pixels from the view, frame by frame.
         d.set_view(std::make_unique<engine::View>("test"));
         d.view()->set_design_resolution(768, 1024, engine::ResolutionPolicy::exact_fit);

@@ -14,7 +14,9 @@ using Type = engine::PlatformEvent::Type;
 
 TEST(Gles3Renderer, IsNullWithoutAContext) {
     ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
-    EXPECT_EQ(engine::make_gles3_renderer(), nullptr);
+    const auto unopened = engine::make_sdl2_platform();
+    EXPECT_FALSE(unopened->context_current());
+    EXPECT_EQ(engine::make_gles3_renderer(*unopened), nullptr);
 }
 
 // A 400 x 300 window (landscape) showing the 768 x 1024 portrait design: x stretches by

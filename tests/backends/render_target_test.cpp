@@ -1,6 +1,7 @@
 // A render target captures a subtree as it stands, and its saved picture is what it drew.
 #include "tests/backends/gl_fixture.h"
 
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/picture_writer.h"
 #include "engine/render_target.h"
@@ -55,7 +56,8 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     auto& d = engine::Director::instance();
     auto scene = Scene::create();
     engine::Node* girl = scene->add_child(engine::Node::create());
-    Sprite* face = girl->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    Sprite* face = girl->add_child(
+        Sprite::create(engine::current_engine().texture_cache().from_image("q", quadrants())));
     face->set_position(300, 700);
     face->set_scale(2);
     ColorLayer* camera = girl->add_child(ColorLayer::create({0, 255, 0, 255}, 200, 200));
@@ -123,29 +125,12 @@ TEST_F(RenderTargetTest, CapturesTheSubtreeAsItStoodAndSavesThosePixels) {
     EXPECT_EQ(differ, 0);
 }
 
-// A texture's pixels read straight from GL, rows from the top.
-std::vector<std::uint8_t> read_texture(std::uint32_t texture, int w, int h) {
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<std::uint8_t> bottom_up(std::size_t(w) * h * 4), rows(bottom_up.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    const std::size_t row = std::size_t(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&bottom_up[std::size_t(h - 1 - y) * row], row, &rows[std::size_t(y) * row]);
-    return rows;
-}
-
 // The read-back waits for later frames instead of stalling the one that took the picture, and
 // the file holds exactly the pixels a direct read gives, even when the target is gone first.
 TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
-    auto& d = engine::Director::instance();
     auto scene = Scene::create();
-    Sprite* face = scene->add_child(Sprite::create(d.texture_cache().from_image("q", quadrants())));
+    Sprite* face = scene->add_child(
+        Sprite::create(engine::current_engine().texture_cache().from_image("q", quadrants())));
     face->set_position(300, 700);
     face->set_scale(3, 2);
     face->set_rotation(17);
@@ -162,7 +147,10 @@ TEST_F(RenderTargetTest, ReadBackArrivesLaterWithExactlyTheDirectReadsPixels) {
         target->begin();
         target->visit(*running);
         target->end();
-        const std::vector<std::uint8_t> direct = read_texture(target->texture()->handle, w, h);
+        engine::Image direct_image;
+        ASSERT_TRUE(
+            engine::current_engine().renderer().read_pixels(target->target_handle(), direct_image));
+        const std::vector<std::uint8_t>& direct = direct_image.rgba;
         ASSERT_TRUE(target->save_to_file("Image_Save.png"));
         target.reset();
         engine::PictureWriter::instance().wait_idle();

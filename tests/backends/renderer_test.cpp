@@ -1,6 +1,7 @@
 // The GLES renderer draws what the director's tree describes, where its boxes say.
 #include "tests/backends/gl_fixture.h"
 
+#include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 
@@ -18,7 +19,7 @@ using engine::Sprite;
 class RendererTest : public GlTest {
 protected:
     std::shared_ptr<engine::Texture> picture() {
-        return engine::Director::instance().texture_cache().from_image("quadrants", quadrants());
+        return engine::current_engine().texture_cache().from_image("quadrants", quadrants());
     }
     // A scene with a grey backdrop over the whole design area.
     std::unique_ptr<Scene> backdrop() {
@@ -141,8 +142,8 @@ TEST_F(RendererTest, QuadsOfOneTextureAreOneDrawCall) {
         SCOPED_TRACE(c.what);
         SetUp();
         std::shared_ptr<engine::Texture> tex[2] = {
-            engine::Director::instance().texture_cache().from_image("a", quadrants()),
-            engine::Director::instance().texture_cache().from_image("b", quadrants())};
+            engine::current_engine().texture_cache().from_image("a", quadrants()),
+            engine::current_engine().texture_cache().from_image("b", quadrants())};
         auto scene = Scene::create();
         for (int i = 0; i < 50; ++i) {
             Sprite* s = scene->add_child(Sprite::create(tex[c.texture_of(i)]));

@@ -1,6 +1,7 @@
 // Pictures served from atlas pages: frames, sizes, shared handles, fall-backs to single files,
 // page lifetime; and the generated pages against the single files they were cut from.
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/log.h"
@@ -67,19 +68,19 @@ protected:
     }
     void TearDown() override {
         Director::instance().reset();
-        Director::instance().set_renderer(nullptr);
+        engine::current_engine().set_renderer(nullptr);
         engine::set_log_sink(nullptr);
     }
     void write_png(const std::string& name, const engine::Image& image) {
         const auto png = velmora::test::png_of(image);
         velmora::test::write_bytes(assets_.file(name), png.data(), png.size());
     }
-    engine::TextureCache& cache() { return Director::instance().texture_cache(); }
+    engine::TextureCache& cache() { return engine::current_engine().texture_cache(); }
     // A fresh director on a fresh recording renderer, which outlives every texture it made.
     RecordingRenderer& use_renderer(bool pixels) {
         Director::instance().reset();
         renderer_ = std::make_unique<RecordingRenderer>(pixels);
-        Director::instance().set_renderer(renderer_.get());
+        engine::current_engine().set_renderer(renderer_.get());
         return *renderer_;
     }
     int missing_lines(const std::string& name) const {
@@ -706,7 +707,7 @@ TEST(GeneratedAtlas, CacheServesEveryTabledNameFromItsPage) {
     ASSERT_GT(pages_of.size(), 100u);
     std::vector<std::string> logged;
     engine::set_log_sink([&](const std::string& l) { logged.push_back(l); });
-    engine::TextureCache cache(engine::Director::instance().renderer());
+    engine::TextureCache cache(engine::current_engine().renderer());
     for (const auto& [name, pages] : pages_of)
         EXPECT_EQ(pages.count(cache.atlas_page(name)), 1u) << name;
     EXPECT_EQ(cache.atlas_page("(white)"), "");

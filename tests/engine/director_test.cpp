@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "engine/action.h"
+#include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/picture_writer.h"
@@ -74,7 +75,7 @@ TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops) 
         order.push_back("touch");
         return true;
     };
-    director().event_dispatcher().add_touch_listener(scene, std::move(l));
+    engine::current_engine().event_dispatcher().add_touch_listener(scene, std::move(l));
     scene->schedule_once_keyed(
         TimerKey{}, [&](float) { order.push_back("timer"); }, 0);
     PlatformEvent e;
@@ -105,7 +106,7 @@ TEST_F(DirectorTest, ATouchBeginningOutsideTheViewIsDroppedButItsMovesMayLeaveIt
     };
     l.on_moved = [&](Touch& t) { seen.push_back("moved " + std::to_string(int(t.view.x))); };
     l.on_ended = [&](Touch& t) { seen.push_back("ended " + std::to_string(int(t.view.x))); };
-    director().event_dispatcher().add_touch_listener(scene, std::move(l));
+    engine::current_engine().event_dispatcher().add_touch_listener(scene, std::move(l));
     auto send = [&](PlatformEvent::Type type, float x, float y) {
         PlatformEvent e;
         e.type = type;
@@ -136,7 +137,7 @@ TEST_F(DirectorTest, FrameSwapsTheSceneBeforeInputAndTicksBeforeDrawing) {
             order.push_back(name);
             return true;
         };
-        director().event_dispatcher().add_touch_listener(owner, std::move(l));
+        engine::current_engine().event_dispatcher().add_touch_listener(owner, std::move(l));
     };
     listen(old_scene, "old");
     auto next = Scene::create();
@@ -244,11 +245,11 @@ TEST_F(DirectorTest, LabelTakesTheRenderedSize) {
             return true;
         }
     } raster;
-    director().set_text_rasterizer(&raster);
+    engine::current_engine().set_text_rasterizer(&raster);
     auto label = Label::create_with_ttf("abc", "fonts/x.ttf", 20);
     EXPECT_EQ(label->content_size(), Size(21, 13));
     EXPECT_NE(raster.path.find("fonts/x.ttf"), std::string::npos);
-    director().set_text_rasterizer(nullptr);
+    engine::current_engine().set_text_rasterizer(nullptr);
 }
 
 TEST_F(DirectorTest, MissingFontLogsOnceAndGivesAnEmptyLabel) {
@@ -257,13 +258,13 @@ TEST_F(DirectorTest, MissingFontLogsOnceAndGivesAnEmptyLabel) {
             return false;
         }
     } raster;
-    director().set_text_rasterizer(&raster);
+    engine::current_engine().set_text_rasterizer(&raster);
     auto a = Label::create_with_ttf("abc", "fonts/gone.ttf", 20);
     auto b = Label::create_with_ttf("def", "fonts/gone.ttf", 20);
     EXPECT_EQ(a->content_size(), Size(0, 0));
     EXPECT_EQ(b->content_size(), Size(0, 0));
     EXPECT_EQ(logged.size(), 1u);
-    director().set_text_rasterizer(nullptr);
+    engine::current_engine().set_text_rasterizer(nullptr);
 }
 
 TEST_F(DirectorTest, FinishedPictureWritesAreTracedByTheFrame) {
@@ -296,7 +297,7 @@ TEST_F(DirectorTest, AFingerLiftedDuringALockIsDeliveredInTheFrameAfterTheUnlock
     TouchListener l;
     l.on_began = [&](Touch&) { return true; };
     l.on_ended = [&](Touch& t) { seen.push_back("ended " + std::to_string(int(t.view.x))); };
-    director().event_dispatcher().add_touch_listener(scene, std::move(l));
+    engine::current_engine().event_dispatcher().add_touch_listener(scene, std::move(l));
     auto send = [&](PlatformEvent::Type type, float x) {
         PlatformEvent e;
         e.type = type;
@@ -305,9 +306,10 @@ TEST_F(DirectorTest, AFingerLiftedDuringALockIsDeliveredInTheFrameAfterTheUnlock
     };
     send(PlatformEvent::Type::touch_began, 100);
     frame();
-    director().event_dispatcher().lock(scene);
+    engine::current_engine().event_dispatcher().lock(scene);
     scene->schedule_once_keyed(
-        TimerKey{}, [this](float) { director().event_dispatcher().set_enabled(true); }, 0.5f);
+        TimerKey{}, [](float) { engine::current_engine().event_dispatcher().set_enabled(true); },
+        0.5f);
     send(PlatformEvent::Type::touch_ended, 140);
     frames(29);
     EXPECT_TRUE(seen.empty()) << "locked";
@@ -328,22 +330,23 @@ TEST_F(DirectorTest, ALockTakenByTheOldScreenEndsWithTheScreenChange) {
     TouchListener l;
     l.on_began = [&](Touch&) {
         director().replace_scene(scene_with(&fired, &freed));
-        director().event_dispatcher().set_enabled(true); // the new screen's set-up
-        director().event_dispatcher().lock(old_screen);
+        engine::current_engine().event_dispatcher().set_enabled(true); // the new screen's set-up
+        engine::current_engine().event_dispatcher().lock(old_screen);
         old_screen->schedule_once_keyed(
-            TimerKey{}, [this](float) { director().event_dispatcher().set_enabled(true); }, 0.8f);
+            TimerKey{},
+            [](float) { engine::current_engine().event_dispatcher().set_enabled(true); }, 0.8f);
         return true;
     };
-    director().event_dispatcher().add_touch_listener(old_screen, std::move(l));
+    engine::current_engine().event_dispatcher().add_touch_listener(old_screen, std::move(l));
     PlatformEvent e;
     e.type = PlatformEvent::Type::touch_began;
     e.view = {10, 10};
     director().queue_input(e);
     frame();
-    EXPECT_FALSE(director().event_dispatcher().is_enabled());
+    EXPECT_FALSE(engine::current_engine().event_dispatcher().is_enabled());
     traced.clear();
     frame();
-    EXPECT_TRUE(director().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
     EXPECT_EQ(bodies(), (std::vector<std::string>{"dispatch on", "scene Screen"}));
     director().reset();
 }

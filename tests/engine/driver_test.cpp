@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "engine/driver.h"
+#include "engine/engine.h"
 #include "engine/layer.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ protected:
         };
         l.on_moved = [this](Touch& t) { record("move", t); };
         l.on_ended = [this](Touch& t) { record("up", t); };
-        director().event_dispatcher().add_touch_listener(scene, std::move(l));
+        engine::current_engine().event_dispatcher().add_touch_listener(scene, std::move(l));
     }
     void record(const char* what, const Touch& t) {
         const Vec2 p = t.location();

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "engine/engine.h"
 #include "engine/layer.h"
 
 #include <limits>
@@ -15,7 +16,7 @@ protected:
         EngineTest::SetUp();
         scene = run(Scene::create());
     }
-    EventDispatcher& events() { return director().event_dispatcher(); }
+    EventDispatcher& events() { return engine::current_engine().event_dispatcher(); }
     // A listener on `owner` that writes "NAME:phase" and claims when `claim` says so.
     ListenerId listen(Node* owner, const std::string& name, bool claim, bool swallow) {
         TouchListener l;

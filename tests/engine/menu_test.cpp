@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 
@@ -19,7 +20,7 @@ protected:
             ++screen_touches;
             return true;
         };
-        director().event_dispatcher().add_touch_listener(screen, std::move(l));
+        engine::current_engine().event_dispatcher().add_touch_listener(screen, std::move(l));
     }
     // A 100 x 60 item alone in a menu standing at (x, y), on `parent`.
     Menu* button(Node* parent, float x, float y, int z = 0) {
@@ -32,7 +33,7 @@ protected:
     }
     // Scene point to a view touch.
     void touch(TouchPhase phase, float x, float y) {
-        director().event_dispatcher().dispatch_touch(scene, phase, 0, {x, 1024 - y});
+        engine::current_engine().event_dispatcher().dispatch_touch(scene, phase, 0, {x, 1024 - y});
     }
     void tap(float x, float y) {
         touch(TouchPhase::began, x, y);

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "engine/action.h"
+#include "engine/engine.h"
 #include "engine/layer.h"
 
 #include <cmath>
@@ -147,11 +148,11 @@ TEST_F(NodeTest, RemovalStopsActionsTimersAndListeners) {
         ++fired;
         return true;
     };
-    director().event_dispatcher().add_touch_listener(kid, l);
+    engine::current_engine().event_dispatcher().add_touch_listener(kid, l);
     n->remove_from_parent();
     EXPECT_EQ(kid->number_of_running_actions(), 0);
     EXPECT_FALSE(kid->is_scheduled_keyed(TimerKey{}));
-    director().event_dispatcher().dispatch_touch(scene, TouchPhase::began, 1, {1, 1});
+    engine::current_engine().event_dispatcher().dispatch_touch(scene, TouchPhase::began, 1, {1, 1});
     frames(3);
     EXPECT_EQ(fired, 0);
 }

@@ -1,5 +1,6 @@
 #include "engine/backend.h"
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/picture_writer.h"
@@ -44,7 +45,7 @@ protected:
         engine::PictureWriter::instance().wait_idle();
         engine::PictureWriter::instance().drain_finished([](const std::string&, std::uint64_t) {});
         Director::instance().reset();
-        Director::instance().set_renderer(nullptr);
+        engine::current_engine().set_renderer(nullptr);
         engine::set_log_sink(nullptr);
     }
 
@@ -72,7 +73,7 @@ TEST_F(RenderTargetTest, NullRendererSavesATransparentPictureOfTheFullSize) {
 
 TEST_F(RenderTargetTest, CapturesTheSubtreeWhereItStandsIntoItsOwnTarget) {
     RecordingRenderer renderer(true);
-    Director::instance().set_renderer(&renderer);
+    engine::current_engine().set_renderer(&renderer);
     {
         auto target = RenderTarget::create(384, 512);
         ASSERT_EQ(renderer.targets.size(), 1u);

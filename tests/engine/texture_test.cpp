@@ -1,4 +1,5 @@
 #include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -25,10 +26,10 @@ protected:
     }
     void TearDown() override {
         Director::instance().reset();
-        Director::instance().set_renderer(nullptr);
+        engine::current_engine().set_renderer(nullptr);
         engine::set_log_sink(nullptr);
     }
-    engine::TextureCache& cache() { return Director::instance().texture_cache(); }
+    engine::TextureCache& cache() { return engine::current_engine().texture_cache(); }
 
     velmora::test::TempFolder assets_;
     std::vector<std::string> lines_;
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(TextureCacheTest, LoadsEachNameOnceWithItsSize) {
     RecordingRenderer renderer(true);
-    Director::instance().set_renderer(&renderer);
+    engine::current_engine().set_renderer(&renderer);
     auto first = cache().get("girl.png");
     auto again = cache().get("girl.png");
     EXPECT_EQ(first, again);
@@ -53,7 +54,7 @@ TEST_F(TextureCacheTest, LoadsEachNameOnceWithItsSize) {
 
 TEST_F(TextureCacheTest, RendererWithoutPixelsStillGetsTheSize) {
     RecordingRenderer renderer(false);
-    Director::instance().set_renderer(&renderer);
+    engine::current_engine().set_renderer(&renderer);
     auto texture = cache().get("girl.png");
     EXPECT_EQ(texture->size(), engine::Size(30, 20));
     ASSERT_EQ(renderer.uploads.size(), 1u);
@@ -79,7 +80,7 @@ TEST_F(TextureCacheTest, MissingOrTruncatedFileLogsOnceAndGivesThePlaceholder) {
 
 TEST_F(TextureCacheTest, TextureReleasesItsHandleWhenTheLastHolderLetsGo) {
     RecordingRenderer renderer(true);
-    Director::instance().set_renderer(&renderer);
+    engine::current_engine().set_renderer(&renderer);
     auto held = cache().get("girl.png");
     const std::uint32_t handle = held->handle;
     cache().clear();
@@ -90,7 +91,7 @@ TEST_F(TextureCacheTest, TextureReleasesItsHandleWhenTheLastHolderLetsGo) {
 
 TEST_F(TextureCacheTest, FromImageIsNotCachedByName) {
     RecordingRenderer renderer(true);
-    Director::instance().set_renderer(&renderer);
+    engine::current_engine().set_renderer(&renderer);
     const auto image = velmora::test::pattern_image(8, 4);
     auto a = cache().from_image("label", image);
     auto b = cache().from_image("label", image);

@@ -15,23 +15,9 @@
 
 namespace velmora::fuzz {
 
-// The engine logs every bad file it meets; fuzzing feeds it millions.
-inline void quiet_log() {
-    static const bool done = [] {
-        engine::set_log_sink({});
-        return true;
-    }();
-    (void)done;
-}
-
-// A fresh temporary folder, made the asset folder, removed when the process exits.
+// A fresh temporary folder, the fuzz engine's asset folder, removed when the process exits.
 inline const std::string& scratch_asset_dir() {
     static const velmora::test::TempFolder folder("velmora-fuzz");
-    static const bool made_asset_dir = [] {
-        engine::set_asset_dir(folder.path());
-        return true;
-    }();
-    (void)made_asset_dir;
     return folder.path();
 }
 
@@ -44,6 +30,17 @@ inline engine::Engine& fuzz_engine() {
         return def;
     }());
     return context;
+}
+
+// The engine logs every bad file it meets; fuzzing feeds it millions. The log is the fuzz
+// engine's, made here if it is not yet.
+inline void quiet_log() {
+    static const bool done = [] {
+        fuzz_engine();
+        engine::set_log_sink({});
+        return true;
+    }();
+    (void)done;
 }
 
 // Writes `size` bytes to `path`; aborts when it cannot, since every later check would lie.

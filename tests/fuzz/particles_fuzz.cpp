@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     from_file.reset();
 
     // Each input stands alone: no texture or file read of an earlier one may answer for it.
-    velmora::fuzz::fuzz_engine().director().texture_cache().clear();
+    velmora::fuzz::fuzz_engine().texture_cache().clear();
     engine::ParticleSystem::clear_file_cache();
     return 0;
 }

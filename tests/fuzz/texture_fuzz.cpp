@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("the header's size differs from the decoded picture's");
     }
 
-    engine::TextureCache& cache = velmora::fuzz::fuzz_engine().director().texture_cache();
+    engine::TextureCache& cache = velmora::fuzz::fuzz_engine().texture_cache();
     const auto texture = cache.get(kFileName);
     if (!texture)
         fault("the cache handed out null");

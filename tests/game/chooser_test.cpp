@@ -2,6 +2,7 @@
 // delayed screen change, and page 4's reset of the pass counts.
 #include "app/globals.h"
 #include "dressup/Dressup_playarea.h"
+#include "engine/engine.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "screens/HelloWorld.h"
@@ -126,7 +127,7 @@ TEST(ChooserLaunch, ChoiceOpensTheActivityOneSecondLater) {
         fresh.tap(384, kPictureY);
         EXPECT_EQ(ch->level_choice, c.page);
         EXPECT_EQ(fresh.find("sound level_viewtap.mp3", mark).size(), 1u);
-        EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+        EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
         fresh.advance(0.9);
         EXPECT_TRUE(fresh.find("scene ", mark).empty());
         fresh.advance(0.15);

@@ -2,6 +2,7 @@
 // picks, the hand-off to the photo view, the shared advertisement pacing and the bursts.
 #include "app/globals.h"
 #include "dressup/Dressup_playarea.h"
+#include "engine/engine.h"
 #include "engine/random.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
@@ -483,7 +484,7 @@ TEST_F(Dressup, ALockTakenAfterTheFinishDoesNotOutliveTheScreen) {
     h.frame();
     auto* photo = h.running<photo_view_playarea>();
     ASSERT_NE(photo, nullptr);
-    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
     const engine::Vec2 camera = velmora::test::drawn_middle(*photo->camera_button);
     h.tap(camera.x, camera.y);
     EXPECT_FALSE(h.find("sound camera_Click.wav", mark).empty());
@@ -649,7 +650,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DressupBurst, ::testing::Values(1, 2, 3, 4, 5, 6
 TEST(DressupBurstSeeds, TheSeedsCoverAllThreeBursts) {
     bool seen[3] = {};
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-        engine::seed_random(seed);
+        engine::EngineDef def;
+        def.seed = seed;
+        const engine::Engine context(def);
         seen[engine::random_u32() % 3] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);

@@ -2,6 +2,7 @@
 // JVM behind the bridge, and the faults the monkey has found.
 #include "app/boot.h"
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "desktop/monkey.h"
 #include "desktop/tour.h"
 #include "dressup/Dressup_playarea.h"
@@ -417,18 +418,14 @@ void change_background_and_capture(Harness& h) {
     EXPECT_TRUE(fs::exists(fs::path(h.writable_dir()) / "Image_Save.png"));
 }
 
-template <class Screen> engine::Node* open_screen(Harness& h) {
-    return h.open<Screen>();
+// Starts a fresh screen of the game's list and runs its first frame; the screen, or null when
+// it did not come up.
+engine::Node* open_screen(Harness& h, const velmora::ScreenEntry& screen) {
+    h.run_scene(screen.factory());
+    h.frame();
+    engine::Node* running = engine::Director::instance().running_screen();
+    return running && screen.name == std::string_view(running->kind()) ? running : nullptr;
 }
-constexpr engine::Node* (*kOpenScreens[])(Harness&) = {
-    &open_screen<HelloWorld>,
-    &open_screen<Description_screen>,
-    &open_screen<level_screen>,
-    &open_screen<spa_screen_playarea>,
-    &open_screen<Makeup_screen_playarea>,
-    &open_screen<Dressup_playarea>,
-    &open_screen<photo_view_playarea>,
-};
 
 // Boots the game on the asset folder `dir`, runs `play` and expects each name of `expected`
 // reported once and nothing else.
@@ -518,8 +515,8 @@ TEST(Faults, EveryKindOfDamageIsReportedOnceAndTheGameGoesOn) {
         expect_reports(
             expected,
             [&](Harness& h) {
-                for (const auto& open : kOpenScreens)
-                    ASSERT_TRUE(open(h)) << "a screen did not come up";
+                for (const velmora::ScreenEntry& screen : velmora::all_screens())
+                    ASSERT_TRUE(open_screen(h, screen)) << screen.name << " did not come up";
                 open_activity(h, 1); // the chooser's burst
                 ASSERT_TRUE(h.open<photo_view_playarea>());
                 change_background_and_capture(h);
@@ -538,17 +535,11 @@ std::size_t resident_bytes() {
 }
 
 TEST(Faults, TenThousandSceneChangesAndAThousandTripsToTheBackgroundKeepMemoryFlat) {
-    using Factory = std::unique_ptr<engine::Scene> (*)();
-    constexpr Factory kScenes[] = {
-        &HelloWorld::createScene,          &level_screen::createScene,
-        &spa_screen_playarea::createScene, &Makeup_screen_playarea::createScene,
-        &Dressup_playarea::createScene,    &photo_view_playarea::createScene,
-        &Description_screen::createScene,
-    };
+    const auto screens = velmora::all_screens();
     Harness h;
     engine::Director& director = engine::Director::instance();
     auto change = [&](int i) {
-        director.replace_scene(kScenes[i % std::size(kScenes)]());
+        director.replace_scene(screens[std::size_t(i) % screens.size()].factory());
         h.frame();
     };
     // A first round loads every texture the screens name and fills the sanitizer's quarantine.

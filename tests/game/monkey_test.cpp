@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/skeleton.h"
 #include "desktop/monkey.h"
+#include "engine/action.h"
 #include "engine/files.h"
 #include "spa/spa_screen_playarea.h"
 #include "tests/support/harness.h"
@@ -69,6 +70,12 @@ TEST(Monkey, OneSeedGivesOneRun) {
     EXPECT_NE(run(12, 1000).trace_hash, a.trace_hash);
 }
 
+// Stops a tray item's pulse every tick, after the spa's own step.
+struct HintEraser : engine::Node {
+    engine::Sprite* item = nullptr;
+    void update(float) override { item->stop_all_actions(); }
+};
+
 struct Sabotage {
     const char* name;
     std::function<void(Harness&, MonkeyOptions&)> prepare;
@@ -115,9 +122,19 @@ TEST(Monkey, ReportsTheFirstBreachWithItsSeedAndEvent) {
              spa_screen_playarea* spa = h.open<spa_screen_playarea>();
              spa->tool_needto_use = 3;
              spa->tool_panel_page = 1;
+             spa->tray_towel_1->run_action(engine::repeat_forever(engine::scale_to(0.5f, 0.9f)));
              o.jump_every = 0;
          },
          "tool 4 is due and its tray item lies off the page shown"},
+        {"the due tool without its hint",
+         [](Harness& h, MonkeyOptions& o) {
+             spa_screen_playarea* spa = h.open<spa_screen_playarea>();
+             auto eraser = std::make_unique<HintEraser>();
+             eraser->item = spa->tray_cream_1;
+             spa->add_child(std::move(eraser), 0)->schedule_update();
+             o.jump_every = 0;
+         },
+         "tool 1 is due, not in hand, and its tray item does not pulse"},
     };
     for (const Sabotage& c : cases) {
         SCOPED_TRACE(c.name);

@@ -321,4 +321,23 @@ TEST_F(PhotoView, MenuButtonAndBackKeyReturnToTheChooser) {
     EXPECT_NE(h.running<level_screen>(), nullptr);
 }
 
+// The settings panel goes with its screen, and so does the shared pointer to it; a panel of a
+// newer photo view, made before the old one goes, stays.
+TEST_F(PhotoView, LeavingClearsThePanelPointer) {
+    open();
+    ASSERT_NE(Setting_Playarea1, nullptr);
+    h.key_back();
+    h.frame();
+    ASSERT_NE(h.running<level_screen>(), nullptr);
+    EXPECT_EQ(Setting_Playarea1, nullptr);
+
+    open();
+    const class Setting_Playarea* first = Setting_Playarea1;
+    auto next = photo_view_playarea::createScene(); // its panel is the shared one now
+    const class Setting_Playarea* newer = Setting_Playarea1;
+    ASSERT_NE(newer, first);
+    h.run_scene(std::move(next));
+    EXPECT_EQ(Setting_Playarea1, newer);
+}
+
 } // namespace

@@ -3,9 +3,11 @@
 
 #include "app/globals.h"
 #include "engine/action.h"
+#include "engine/engine.h"
 #include "screens/Setting_Playarea.h"
 #include "spa/spa_screen_playarea.h"
 #include "spa/tools.h"
+#include "tests/game/spa_screen_test.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +29,11 @@ constexpr Vec2 kNeutral{384, 450};
 // Where a held tool touches none of the face's targets.
 constexpr Vec2 kRest{700, 120};
 
-inline Vec2 centre(const engine::Node* n) {
-    engine::Rect b = n->bounding_box();
-    return {b.mid_x(), b.mid_y()};
-}
-
 // Where a node's middle is drawn: every transform applied, the squash included.
 using velmora::test::drawn_middle;
 
-class SpaFixture : public ::testing::Test {
+class SpaFixture : public SpaScreenTest {
 protected:
-    void SetUp() override {
-        h.run_scene(Screen::createScene());
-        s = h.running<Screen>();
-        ASSERT_NE(s, nullptr);
-    }
-    void TearDown() override { EXPECT_FALSE(h.saw_missing_asset()); }
-
     // Touch down on a tray item where it is drawn (the pick-up inverts the strip's transform).
     void pick(SpriteRef tray_item) {
         Vec2 p = drawn_middle(*(s->*tray_item));
@@ -106,9 +96,6 @@ protected:
     int count(const std::string& needle, std::size_t from) const {
         return int(h.find(needle, from).size());
     }
-
-    velmora::test::Harness h;
-    Screen* s = nullptr;
 };
 
 namespace {
@@ -637,7 +624,7 @@ TEST_F(SpaEdges, ReleaseThatMakesAToolOfAnotherPageDueSlidesTheStripThere) {
                  hair->set_scale(0.0f);
          }},
     };
-    auto& dispatch = engine::Director::instance().event_dispatcher();
+    auto& dispatch = engine::current_engine().event_dispatcher();
     for (const Case& c : cases) {
         SCOPED_TRACE("tool " + std::to_string(c.due));
         due_on_page(c.due, c.page);
@@ -741,9 +728,11 @@ TEST_F(SpaEdges, TrayItemPickedMidPulseKeepsItsTrayScale) {
         pick(c.tray);
         ASSERT_EQ(s->tool_using, c.due);
         lift();
+        // Still due, it pulses again, from its tray scale (one frame of the pulse run).
+        EXPECT_NEAR(tray->scale_x(), c.tray_scale, 0.005f);
+        EXPECT_NEAR(tray->scale_y(), c.tray_scale, 0.005f);
+        EXPECT_TRUE(s->due_tool_pulsing());
         h.advance(1.0);
-        EXPECT_FLOAT_EQ(tray->scale_x(), c.tray_scale);
-        EXPECT_FLOAT_EQ(tray->scale_y(), c.tray_scale);
     }
 }
 
@@ -866,9 +855,9 @@ TEST_F(SpaEdges, VideoButtonBroughtOnScreenLocksInputForPointEightSeconds) {
     EXPECT_TRUE(s->is_scheduled(&Screen::set_touch_enable));
     EXPECT_FALSE(s->is_scheduled(&Screen::settouchenable_true));
     h.advance(0.75);
-    EXPECT_FALSE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_FALSE(engine::current_engine().event_dispatcher().is_enabled());
     h.advance(0.1);
-    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
 }
 
 TEST_F(SpaEdges, BackKeyLeavesForTheChooser) {

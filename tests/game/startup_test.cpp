@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/globals.h"
 #include "app/skeleton.h"
+#include "engine/engine.h"
 #include "engine/sprite.h"
 #include "screens/HelloWorld.h"
 #include "tests/support/harness.h"
@@ -62,6 +63,22 @@ TEST(Startup, FreshLaunchStartsFromTheInitialSharedState) {
     EXPECT_EQ(Setting_Playarea1, nullptr);
 }
 
+// The names are the one value's parts: what a screen writes by name is in the value, and the
+// value made anew is what every name reads.
+TEST(Startup, SharedNamesAreTheOneValue) {
+    Harness h;
+    pass_hair_count = 6;
+    look_handed_on = true;
+    EXPECT_EQ(shared_state.pass_hair_count, 6);
+    EXPECT_TRUE(shared_state.look_handed_on);
+    shared_state.FullScreen_ad = 9;
+    EXPECT_EQ(FullScreen_ad, 9);
+    reset_shared_state();
+    EXPECT_EQ(pass_hair_count, 10);
+    EXPECT_FALSE(look_handed_on);
+    EXPECT_EQ(FullScreen_ad, 0);
+}
+
 TEST(Startup, BackgroundStopsTheFrameLoopAndLeavesSoundAsItWas) {
     Harness h;
     is_music_on = false;
@@ -109,7 +126,7 @@ TEST(Startup, LockOfAScreenNeverOutlivesIt) {
     // A screen change (here the description screen) switches the dispatch back on at once.
     title->Desc_clicked(nullptr);
     h.frame();
-    EXPECT_TRUE(engine::Director::instance().event_dispatcher().is_enabled());
+    EXPECT_TRUE(engine::current_engine().event_dispatcher().is_enabled());
     h.key_back();
     h.frame();
     EXPECT_NE(h.running<HelloWorld>(), nullptr);

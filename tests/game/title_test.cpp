@@ -18,7 +18,7 @@ TEST(Title, ContentStandsAtItsDesignPlaces) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->background->file(), "main_bg.png");
     EXPECT_FLOAT_EQ(title->background->scale_y(), 1.3f);
-    EXPECT_FLOAT_EQ(title->scale_y(), 0.85f);
+    EXPECT_FLOAT_EQ(static_cast<const engine::Node&>(*title).scale_y(), 0.85f);
     EXPECT_EQ(title->play_button->position(), engine::Vec2(384, 200));
     EXPECT_EQ(title->character_sprite->position(), engine::Vec2(271, 300));
     EXPECT_EQ(title->logo_sprite->file(), "Velmora.png");

@@ -18,35 +18,30 @@
 
 namespace velmora::test {
 
-struct Harness::Backends {
-    std::unique_ptr<engine::TextRasterizer> text;
-    std::unique_ptr<engine::Platform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
-};
-
-Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>()) {
+Harness::Harness(HarnessOptions options) {
     if (options.writable_dir.empty())
         own_writable_ = std::make_unique<TempFolder>("velmora-test");
     writable_ = own_writable_ ? own_writable_->path() : options.writable_dir;
     seed_ = options.seed;
     // The GL context first: if it cannot start, there is nothing to attach to the engine.
     if (options.gl) {
-        backends_->platform = engine::make_sdl2_platform();
+        backends_.platform = engine::make_sdl2_platform();
         engine::EngineDef def;
         def.width = 768;
         def.height = 1024;
         def.offscreen = true;
         def.vsync = false;
-        if (!backends_->platform->open(def))
+        if (!backends_.platform->open(def))
             throw std::runtime_error("cannot open an off-screen GL context");
-        backends_->platform->set_design_size({768, 1024});
-        backends_->renderer = engine::make_gles3_renderer();
-        if (!backends_->renderer)
+        backends_.platform->set_design_size({768, 1024});
+        backends_.renderer = engine::make_gles3_renderer(*backends_.platform);
+        if (!backends_.renderer)
             throw std::runtime_error("cannot start the GLES 3 renderer");
     }
-    backends_->text = engine::make_sdl_ttf_text();
-    engine::set_log_sink({});
-    engine::set_trace_sink([this](const std::string& line) { trace_.push_back(line); });
+    backends_.text = engine::make_sdl_ttf_text();
+    auto audio = std::make_unique<engine::NullAudio>();
+    audio_ = audio.get();
+    backends_.audio = std::move(audio);
     if (options.start_app) {
         BootOptions boot;
         boot.asset_dir = VELMORA_ASSET_DIR;
@@ -58,20 +53,11 @@ Harness::Harness(HarnessOptions options) : backends_(std::make_unique<Backends>(
 
 void Harness::boot(BootOptions boot) {
     boot.seed = seed_;
-    boot.before_launch = [this] {
-        engine::Director& director = engine::Director::instance();
-        director.set_renderer(backends_->renderer.get());
-        director.set_text_rasterizer(backends_->text.get());
-        engine::audio().set_backend(&audio_);
-    };
+    boot.log_sink = std::function<void(const std::string&)>(); // silent
+    boot.trace_sink = [this](const std::string& line) { trace_.push_back(line); };
+    boot.before_launch = [this] { backends_.attach(); };
     boot_game(boot);
-    follow_drawable();
-}
-
-void Harness::follow_drawable() {
-    engine::View* view = engine::Director::instance().view();
-    if (view && backends_->platform)
-        view->set_frame_size(backends_->platform->drawable_size());
+    backends_.follow_drawable();
 }
 
 Harness::~Harness() {
@@ -134,7 +120,7 @@ bool Harness::saw_missing_asset() const {
 }
 
 engine::Renderer* Harness::renderer() const {
-    return backends_->renderer.get();
+    return backends_.renderer.get();
 }
 
 engine::Rect drawn_box(const engine::Node& n) {

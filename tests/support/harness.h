@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/driver.h"
+#include "engine/host.h"
 #include "engine/null_backends.h"
 #include "tests/support/temp_folder.h"
 
@@ -80,17 +81,14 @@ public:
     // True when any asset could not be found or read so far ("missing asset" in the log).
     bool saw_missing_asset() const;
 
-    engine::NullAudio& audio() { return audio_; }
+    engine::NullAudio& audio() { return *audio_; }
     const std::string& writable_dir() const { return writable_; }
     // The GL renderer when started with gl = true, else null.
     engine::Renderer* renderer() const;
 
 private:
-    // The GL window's pixel size to the view (the renderer knows no window of its own).
-    void follow_drawable();
-    struct Backends;
-    std::unique_ptr<Backends> backends_;
-    engine::NullAudio audio_;
+    engine::Backends backends_;          // the GL context and renderer only with gl = true
+    engine::NullAudio* audio_ = nullptr; // backends_.audio: it records every call
     engine::Driver driver_;
     std::string writable_;
     std::unique_ptr<TempFolder> own_writable_; // when no writable folder was given

@@ -71,6 +71,9 @@ enum class Tool {
     tip_star,
 };
 void draw_tool(cairo_t* cr, int w, int h, Tool tool);
+// Where an in-hand tool's working end (the part that touches the face) is drawn on its w x h
+// canvas (y down); false for the tools that work with their whole picture or touch nothing.
+bool working_end(Tool tool, int w, int h, double& x, double& y);
 
 void draw_shelf(cairo_t* cr, int w, int h, Color wood);
 void draw_side_panel(cairo_t* cr, int w, int h);

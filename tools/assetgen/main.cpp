@@ -3,12 +3,14 @@
 //   assetgen OUTDIR [--only NAME,NAME...] [-j THREADS] [--atlas]
 //   assetgen --contact-sheet FILE.png [--only NAME,...]
 //   assetgen --screens FILE.png   (the screens put together from their layers, for review)
+//   assetgen --web-icons OUTDIR   (the browser build's icons)
 //
 // Output is the same, byte for byte, on every run.
 #include "atlas.h"
 #include "composites.h"
 #include "manifest.h"
 #include "paint.h"
+#include "web_icons.h"
 
 #include <png.h>
 
@@ -171,8 +173,13 @@ int generate(const fs::path& out, const std::set<std::string>& only, unsigned th
     }
     if (only.empty()) {
         std::ofstream m(out / "manifest.txt", std::ios::binary);
-        for (const auto& a : manifest())
-            m << kind_name(a.kind) << '\t' << a.name << '\t' << a.width << '\t' << a.height << '\n';
+        for (const auto& a : manifest()) {
+            m << kind_name(a.kind) << '\t' << a.name << '\t' << a.width << '\t' << a.height;
+            // an in-hand tool's working end, from the image's centre (y up)
+            if (a.has_working_end)
+                m << '\t' << a.end_x << '\t' << a.end_y;
+            m << '\n';
+        }
         if (!m) {
             std::cerr << "assetgen: failed to write manifest.txt\n";
             ++failures;
@@ -278,6 +285,23 @@ int contact_sheet(const std::string& file, const std::set<std::string>& only, un
     return written ? 0 : 1;
 }
 
+// The browser build's icons into `dir`.
+int web_icons(const std::string& dir) {
+    for (const auto& icon : assetgen::web_icons()) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, icon.side, icon.side);
+        cairo_t* cr = cairo_create(s);
+        assetgen::draw_web_icon(cr, icon.side);
+        cairo_destroy(cr);
+        const bool ok = write_png(s, dir + "/" + icon.file);
+        cairo_surface_destroy(s);
+        if (!ok) {
+            std::cerr << "assetgen: failed to write " << dir << "/" << icon.file << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -294,6 +318,8 @@ int main(int argc, char** argv) {
             with_atlas = true;
         else if (a == "-j" && i + 1 < argc)
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        else if (a == "--web-icons" && i + 1 < argc)
+            return web_icons(argv[++i]);
         else if (a == "--contact-sheet" && i + 1 < argc)
             sheet = argv[++i];
         else if (a == "--screens" && i + 1 < argc) {

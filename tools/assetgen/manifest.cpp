@@ -253,6 +253,11 @@ void add_spa(Builder& b) {
     face_layer("Cream 2 Face mask.png", 382, 659, 470, 500, L_MASK2);
     auto tool = [&](std::string name, int w, int h, Tool t) {
         b.image(std::move(name), w, h, [=](cairo_t* cr) { draw_tool(cr, w, h, t); });
+        double x = 0, y = 0;
+        Asset& a = b.list.back();
+        a.has_working_end = working_end(t, w, h, x, y);
+        a.end_x = x - w / 2.0;
+        a.end_y = h / 2.0 - y;
     };
     {
         auto [w, h] = size_of("tip star");
@@ -261,8 +266,7 @@ void add_spa(Builder& b) {
     b.image("Water_Drop.png", 30, 40,
             [](cairo_t* cr) { local(cr, 15, 20, 1, true, [&] { draw_water_drop(cr); }); });
     // In-hand tools: the part that works on the face sits where the screen keeps the tool's
-    // tip marker: shower (-65, +15), pimple remover (-110, +15), dot remover (-70, +5),
-    // tweezer (-80, +10), dark-circle roller (-45, +80) from the sprite's centre.
+    // tip marker (working_end); the manifest gives it for the touch-target check.
     tool("Cream Applier.png", 120, 150, Tool::cream_applier_1);
     tool("Cream 2 Applier.png", 120, 150, Tool::cream_applier_2);
     tool("Shower.png", 200, 200, Tool::shower);

@@ -20,6 +20,10 @@ struct Asset {
     std::function<void(cairo_t*)> draw;
     // other files: writes the file at `path`; false on failure
     std::function<bool(const std::string& path)> write;
+    // in-hand tools: where the working end is drawn, from the image's centre in design units
+    // (y up)
+    bool has_working_end = false;
+    double end_x = 0, end_y = 0;
 };
 
 const std::vector<Asset>& manifest();

@@ -324,8 +324,40 @@ void draw_background(cairo_t* cr, int w, int h, Scene scene) {
     }
 }
 
+// Each in-hand tool's working end sits where the screen keeps its tip marker, from the sprite's
+// centre (y up): cream sponges (0, 0), shower heads (-65, +15), pimple remover's loop
+// (-110, +15), dot pen (-70, +5), tweezer tips (-80, +10), the dark-circle roller (-45, +80).
+bool working_end(Tool tool, int w, int h, double& x, double& y) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    auto at = [&](double dx, double dy) {
+        x = cx + dx;
+        y = cy - dy;
+        return true;
+    };
+    switch (tool) {
+    case Tool::cream_applier_1:
+    case Tool::cream_applier_2:
+        return at(0, 0);
+    case Tool::shower:
+        return at(-65, 15);
+    case Tool::pimple_remover:
+        return at(-110, 15);
+    case Tool::dot_remover:
+        return at(-70, 5);
+    case Tool::tweezer:
+        return at(-80, 10);
+    case Tool::dark_remover:
+        return at(-45, 80);
+    default:
+        return false;
+    }
+}
+
 void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
     double cx = w / 2.0, cy = h / 2.0;
+    // The working end of an in-hand tool (the canvas centre for the others).
+    double ex = cx, ey = cy;
+    working_end(tool, w, h, ex, ey);
     switch (tool) {
     case Tool::cream_jar_1:
     case Tool::cream_jar_2: {
@@ -359,18 +391,21 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         cairo_fill_preserve(cr);
         outline(cr, 4);
         cairo_restore(cr);
-        ellipse(cr, cx, cy + 8, w * 0.36, w * 0.3);
-        fill_rgrad(cr, hex(0xFFFFFF), hex(0xFFE8F0), cx - 10, cy, w * 0.4);
+        ellipse(cr, ex, ey, w * 0.36, w * 0.3);
+        fill_rgrad(cr, hex(0xFFFFFF), hex(0xFFE8F0), ex - 10, ey - 8, w * 0.4);
         outline(cr, 4);
-        ellipse(cr, cx, cy + 10, w * 0.24, w * 0.18);
-        fill_rgrad(cr, lighter(c, 0.5), c, cx - 6, cy + 4, w * 0.3);
+        ellipse(cr, ex, ey + 2, w * 0.24, w * 0.18);
+        fill_rgrad(cr, lighter(c, 0.5), c, ex - 6, ey - 4, w * 0.3);
         outline(cr, 3);
         break;
     }
     case Tool::shower: {
-        // handle from the lower right to the head at the upper left
-        cairo_move_to(cr, w * 0.48, h * 0.45);
-        cairo_curve_to(cr, w * 0.6, h * 0.58, w * 0.75, h * 0.75, w * 0.88, h * 0.92);
+        // handle from the lower right to the head at the left, its spray plate (the nozzles)
+        // on the working end
+        const double tilt = -0.75, plate = 7;
+        const double hx = ex + plate * std::sin(tilt), hy = ey - plate * std::cos(tilt);
+        cairo_move_to(cr, hx + 12, hy - 6);
+        cairo_curve_to(cr, w * 0.45, h * 0.45, w * 0.7, h * 0.7, w * 0.88, h * 0.92);
         set(cr, pal::plum);
         cairo_set_line_width(cr, 32);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -379,17 +414,17 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         cairo_set_line_width(cr, 24);
         cairo_stroke(cr);
         cairo_save(cr);
-        cairo_translate(cr, w * 0.32, h * 0.33);
-        cairo_rotate(cr, -0.75);
-        ellipse(cr, 0, 0, w * 0.27, w * 0.16);
-        fill_vgrad(cr, hex(0xFFFFFF), hex(0xB8D0E8), -w * 0.16, w * 0.16);
+        cairo_translate(cr, hx, hy);
+        cairo_rotate(cr, tilt);
+        ellipse(cr, 0, 0, 32, 20);
+        fill_vgrad(cr, hex(0xFFFFFF), hex(0xB8D0E8), -20, 20);
         outline(cr, 4);
-        ellipse(cr, 0, w * 0.05, w * 0.22, w * 0.09);
+        ellipse(cr, 0, plate, 26, 10);
         set(cr, hex(0x8EC8F0));
         cairo_fill_preserve(cr);
         outline(cr, 3);
         for (int i = -3; i <= 3; ++i) {
-            ellipse(cr, i * w * 0.05, w * 0.05, 3, 3);
+            ellipse(cr, i * 7.0, plate, 2.5, 2.5);
             set(cr, pal::white);
             cairo_fill(cr);
         }
@@ -453,10 +488,10 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
             outline(cr, 4);
         }
         // the loop end sits at the left, where the tip marker tests the face
-        double lx = tray ? w * 0.16 : 20, ly = tray ? h * 0.45 : h / 2.0 - 15;
-        double ex = tray ? w * 0.9 : w - 12, ey = tray ? h * 0.6 : h / 2.0 + 8;
+        double lx = tray ? w * 0.16 : ex, ly = tray ? h * 0.45 : ey;
+        double hx = tray ? w * 0.9 : w - 12, hy = tray ? h * 0.6 : h / 2.0 + 8;
         cairo_move_to(cr, lx + 12, ly + 3);
-        cairo_line_to(cr, ex, ey);
+        cairo_line_to(cr, hx, hy);
         set(cr, pal::plum);
         cairo_set_line_width(cr, 18);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -464,7 +499,7 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         set(cr, hex(0xDDE3F0));
         cairo_set_line_width(cr, 11);
         cairo_stroke(cr);
-        rounded_rect(cr, (lx + ex) / 2 + 10, (ly + ey) / 2 - 10, (ex - lx) * 0.35, 20, 10);
+        rounded_rect(cr, (lx + hx) / 2 + 10, (ly + hy) / 2 - 10, (hx - lx) * 0.35, 20, 10);
         set(cr, hex(0xFF8CC0));
         cairo_fill_preserve(cr);
         outline(cr, 3);
@@ -478,7 +513,7 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         break;
     }
     case Tool::dot_remover:
-        cairo_move_to(cr, 16, h / 2.0 - 5);
+        cairo_move_to(cr, ex - 2, ey);
         cairo_line_to(cr, 52, h / 2.0 - 16);
         cairo_line_to(cr, w - 14, h / 2.0 - 14);
         cairo_line_to(cr, w - 14, h / 2.0 + 14);
@@ -490,7 +525,7 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         set(cr, hex(0xFFE36B));
         cairo_fill_preserve(cr);
         outline(cr, 3);
-        ellipse(cr, 18, h / 2.0 - 5, 6, 6);
+        ellipse(cr, ex, ey, 6, 6);
         set(cr, hex(0x8EE3EF));
         cairo_fill_preserve(cr);
         outline(cr, 2.5);
@@ -503,7 +538,7 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
             fill_vgrad(cr, hex(0xFFFFFF), hex(0xFFE8F2), 0, h);
             outline(cr, 4);
         }
-        double tx = tray ? w * 0.12 : 20, ty = tray ? h * 0.5 : h / 2.0 - 10;
+        double tx = tray ? w * 0.12 : ex, ty = tray ? h * 0.5 : ey;
         for (int arm : {-1, 1}) {
             cairo_move_to(cr, tx, ty + arm * 2);
             cairo_line_to(cr, w - (tray ? w * 0.12 : 14), ty + arm * 16 + 8 * (tray ? 0 : 1));
@@ -519,7 +554,7 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
     }
     case Tool::dark_remover: {
         // a cooling roller: the roller ball at the upper left (where the tip marker is)
-        double bx = w / 2.0 - 45, by = h / 2.0 - 80;
+        double bx = ex, by = ey;
         cairo_move_to(cr, bx + 14, by + 16);
         cairo_line_to(cr, w - 22, h - 20);
         set(cr, pal::plum);

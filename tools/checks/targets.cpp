@@ -8,6 +8,7 @@
 #include <engine/image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,20 +17,23 @@
 
 namespace targets {
 
-bool read_manifest(const std::string& path, Sizes& out) {
+bool read_manifest(const std::string& path, Sizes& out, WorkingEnds* ends) {
     std::ifstream in(path);
     if (!in)
         return false;
     std::string line;
     while (std::getline(in, line)) {
         std::stringstream ss(line);
-        std::string kind, name, w, h;
+        std::string kind, name, w, h, ex, ey;
         std::getline(ss, kind, '\t');
         std::getline(ss, name, '\t');
         std::getline(ss, w, '\t');
         std::getline(ss, h, '\t');
-        if (kind == "image")
-            out[name] = {std::stoi(w), std::stoi(h)};
+        if (kind != "image")
+            continue;
+        out[name] = {std::stoi(w), std::stoi(h)};
+        if (ends && std::getline(ss, ex, '\t') && std::getline(ss, ey, '\t'))
+            (*ends)[name] = {std::stod(ex), std::stod(ey)};
     }
     return true;
 }
@@ -311,6 +315,36 @@ std::vector<View> views(const Sizes& sizes, std::vector<std::string>& missing) {
     add_makeup(out, make);
     add_dressup(out, make);
     return out;
+}
+
+std::vector<std::string> working_end_faults(const WorkingEnds& ends) {
+    std::vector<std::string> faults;
+    char buf[160];
+    for (const spa::SpaTool& tool : spa::kTools) {
+        if (!tool.tip)
+            continue;
+        const std::string image = spa_row(tool.in_hand).file;
+        const std::string what =
+            "spa: tool " + std::to_string(tool.number) + " in hand (\"" + image + "\")";
+        const auto it = ends.find(image);
+        if (it == ends.end()) {
+            faults.push_back(what + " gives no working end");
+            continue;
+        }
+        // Both are drawn in the squashed screen layer.
+        const double dx = it->second.first - double(tool.tip_offset.x);
+        const double dy = (it->second.second - double(tool.tip_offset.y)) * double(spa::kSquash);
+        const double apart = std::sqrt(dx * dx + dy * dy);
+        if (apart <= kWorkingEndReach)
+            continue;
+        std::snprintf(buf, sizeof buf,
+                      " draws its working end at (%g, %g), %.1f from its tip marker at (%g, %g) "
+                      "(%g allowed)",
+                      it->second.first, it->second.second, apart, double(tool.tip_offset.x),
+                      double(tool.tip_offset.y), kWorkingEndReach);
+        faults.push_back(what + buf);
+    }
+    return faults;
 }
 
 std::vector<std::string> check(const std::vector<View>& views) {

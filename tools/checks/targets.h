@@ -12,8 +12,12 @@ namespace targets {
 
 // Pixel size of every generated image, by name (one design unit is one texture pixel).
 using Sizes = std::map<std::string, std::pair<int, int>>;
-// Reads manifest.txt (kind, name, width, height, tab separated); false if it cannot be read.
-bool read_manifest(const std::string& path, Sizes& out);
+// Where each in-hand tool's image draws its working end, by image name: from the image's
+// centre, in design units, y up.
+using WorkingEnds = std::map<std::string, std::pair<double, double>>;
+// Reads manifest.txt (kind, name, width, height, tab separated, and for an in-hand tool the
+// working end's x and y); false if it cannot be read.
+bool read_manifest(const std::string& path, Sizes& out, WorkingEnds* ends = nullptr);
 
 // A node's box in the screen layer's units: centre, full size (image size times scale).
 struct Box {
@@ -44,6 +48,15 @@ std::vector<View> views(const Sizes& sizes, std::vector<std::string>& missing);
 // - two targets drawn closer than kFingerGap (overlapping ones included);
 // - a target or picture drawn partly off the screen (it must be wholly on or wholly off).
 std::vector<std::string> check(const std::vector<View>& views);
+
+// How far, in drawn design units, an in-hand tool's working end may lie from the tip marker
+// where the spa tests the tool's effect.
+inline constexpr double kWorkingEndReach = 10;
+
+// The faults of the spa's in-hand tools, one line each naming the tool and its image: a tool
+// with a tip marker whose image gives no working end, or draws it further than
+// kWorkingEndReach from the marker (measured through the screen's squash).
+std::vector<std::string> working_end_faults(const WorkingEnds& ends);
 
 // --- Button sizes ---------------------------------------------------------------------------
 

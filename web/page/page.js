@@ -1,6 +1,8 @@
-// The page around the game: it sizes the canvas, shows the loading bar, keeps the back gesture
-// on the page, and is the activity the game's bridge calls (advertisements, rating and more
-// games only log; the shares offer the captured picture; the exit dialog asks first).
+// The page around the game: it sizes the canvas, fetches the asset packages (again, with growing
+// waits, when one fails or arrives damaged), shows the loading bar, keeps the back gesture on the
+// page, registers the service worker that keeps the game for offline play, and is the activity
+// the game's bridge calls (advertisements, rating and more games only log; the shares offer the
+// captured picture; the exit dialog asks first).
 'use strict';
 
 // The page's own names stay inside; only Module is global (the program's script reads it).
@@ -12,28 +14,73 @@
     const PACKAGES = ['assets-start', 'assets-spa', 'assets-makeup', 'assets-dressup',
                       'assets-photo'];
     const DESIGN = { width: 768, height: 1024 };
+    // The build's files under their hashed names, and each package's size and SHA-256: written
+    // into the page by the build (scripts/web). Without it (a page served from the sources) the
+    // plain names are used and only a package's size is checked.
+    const siteTag = document.getElementById('site');
+    const SITE = siteTag ? JSON.parse(siteTag.textContent) : { files: {}, packages: {} };
+    const fileName = (name) => SITE.files[name] || name;
     const PICTURE = '/writable/Image_Save.png';
 
     const params = new URLSearchParams(location.search);
-    const scripted = !!params.get('script');
+    // A test's script: only a plain file name beside the page (no URL, no folder).
+    const scriptName = params.get('script');
+    const scriptAllowed = !!scriptName && /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(scriptName) &&
+        !scriptName.includes('..');
+    const scripted = !!scriptName;
     const canvas = document.getElementById('canvas');
     const bar = document.getElementById('bar');
     const loading = document.getElementById('loading');
 
-    // --- The canvas: letterboxed in portrait, sharp on high-density screens ---------------------
+    // --- The canvas: letterboxed in portrait, as sharp as the art and the device allow --------
+    // The drawing buffer follows the screen's pixels up to twice the design size (1536 x 2048:
+    // more buys nothing from 768 x 1024 art). When the game's frames, once playing, miss 1/60 s
+    // at that size, it drops to at most the design size for the rest of the visit: a smooth
+    // frame is worth more to a child than edges sharper than the art.
+    const SHARP_LIMIT = 2;
+    let pixelLimit = SHARP_LIMIT;
     function fitCanvas() {
-        const scale = Math.min(window.innerWidth / DESIGN.width,
+        const turn = document.getElementById('turn');
+        const aside = turn && getComputedStyle(turn).display !== 'none'
+            ? turn.getBoundingClientRect().width : 0;
+        const scale = Math.min((window.innerWidth - aside) / DESIGN.width,
                                window.innerHeight / DESIGN.height);
         const cssWidth = Math.max(1, Math.floor(DESIGN.width * scale));
         const cssHeight = Math.max(1, Math.floor(DESIGN.height * scale));
         const ratio = window.devicePixelRatio || 1;
         canvas.style.width = cssWidth + 'px';
         canvas.style.height = cssHeight + 'px';
-        canvas.width = Math.round(cssWidth * ratio);
-        canvas.height = Math.round(cssHeight * ratio);
+        const limit = Math.min(ratio, pixelLimit) * DESIGN.width;
+        const width = Math.min(Math.round(cssWidth * ratio), Math.round(limit));
+        canvas.width = width;
+        canvas.height = Math.round(width * DESIGN.height / DESIGN.width);
+        Module.pixelLimit = pixelLimit;
     }
+    // Judged once, on 60 frames after the first touch (the title's own frames include its
+    // start), by their median interval.
+    function judgeFrames() {
+        const times = [];
+        let last = 0;
+        const step = (now) => {
+            if (last)
+                times.push(now - last);
+            last = now;
+            if (times.length < 60) {
+                requestAnimationFrame(step);
+                return;
+            }
+            const sorted = times.sort((a, b) => a - b);
+            const median = sorted[sorted.length >> 1];
+            if (median > 1000 / 60 + 1 && pixelLimit > 1 && (window.devicePixelRatio || 1) > 1) {
+                pixelLimit = 1;
+                fitCanvas();
+                note('frames of ' + median.toFixed(1) + ' ms: drawing at the design size');
+            }
+        };
+        requestAnimationFrame(step);
+    }
+    window.addEventListener('pointerdown', judgeFrames, { once: true, capture: true });
     window.addEventListener('resize', fitCanvas);
-    fitCanvas();
     // A change of the pixel ratio (a window dragged to another screen, a zoom) fires no resize.
     (function watchRatio() {
         matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
@@ -41,9 +88,12 @@
     })();
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-    // --- The loading bar ---------------------------------------------------------------------
+    // --- The loading bar: every package's bytes on one count, never going back ---------------
+    let shown = 0;
     function showProgress(fraction) {
-        bar.style.width = Math.round(Math.min(1, Math.max(0, fraction)) * 100) + '%';
+        shown = Math.max(shown, Math.min(1, Math.max(0, fraction)));
+        bar.style.width = Math.round(shown * 100) + '%';
+        Module.progress = shown;
     }
 
     // --- The back gesture stays on the page: it is the game's back key -------------------------
@@ -134,6 +184,9 @@
         // times can be told apart by screen.
         print: (text) => {
             console.log(text);
+            // The camera's press, when measuring: its frame is told apart from the others.
+            if (Module.measureFrames && / sound camera_Click\.wav$/.test(text))
+                Module.captureAt = performance.now();
             const scene = / scene (\S+)$/.exec(text);
             if (scene) {
                 Module.sceneChanges.push([performance.now(), scene[1]]);
@@ -143,14 +196,17 @@
         },
         sceneChanges: [],
         printErr: (text) => console.warn(text),
-        // The packages report "Downloading data... (done/total)" while they arrive.
-        setStatus: (text) => {
-            const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
-            if (m && Number(m[2]) > 0)
-                showProgress(Number(m[1]) / Number(m[2]));
-        },
+        setStatus: () => {},
         preRun: [],
-        monitorRunDependencies: (n) => { waitingFor = n; },
+        // The build's files under their hashed names (the wasm, the threads' script, the
+        // packages' data).
+        locateFile: (name, prefix) => (prefix || '') + fileName(name),
+        // A package's data, fetched by the page before the package's script runs.
+        getPreloadedPackage: (name) => {
+            const bytes = arrived.get(name);
+            arrived.delete(name);
+            return bytes || null;
+        },
         // ?measure: every frame waits for the GPU, so its time is its whole cost (measurements).
         measureFrames: params.has('measure'),
         onGameEvent: (name, detail) => {
@@ -165,16 +221,19 @@
             }
         },
     };
+    fitCanvas();
 
     // A test hands the page a script in the desktop host's language: ?script=FILE, a file
     // beside the page.
     if (scripted) {
         Module.preRun.push(() => {
             Module.addRunDependency('script');
-            fetch(params.get('script'))
-                .then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)))
+            const fetched = scriptAllowed
+                ? fetch(scriptName).then((r) => r.ok ? r.text() : Promise.reject(new Error(r.status)))
+                : Promise.reject(new Error('not a file beside the page'));
+            fetched
                 .then((text) => { Module.velmoraScript = text; })
-                .catch((e) => note('script-failed cannot fetch ' + params.get('script') + ': ' + e))
+                .catch((e) => note('script-failed cannot fetch ' + scriptName + ': ' + e.message))
                 .finally(() => Module.removeRunDependency('script'));
         });
     }
@@ -189,24 +248,111 @@
         });
     }
 
-    // The activities' packages still on their way (after the first frame), and the runtime's count
-    // count of what it waits for (a package's data among them).
-    let pending = 0;
-    let waitingFor = 0;
+    // --- The packages ----------------------------------------------------------------------------
+    // Each package's data is fetched by the page, counted into the one loading bar, checked
+    // (its size and, where the browser can hash, its SHA-256) and only then handed to the
+    // package's script. A package that fails or arrives damaged is fetched again after 1, 2, 4 ...
+    // up to 30 s (at once when the connection comes back), while a dozing cloud says so.
+    const arrived = new Map(); // data file name -> ArrayBuffer, until its script takes it
+    const received = new Map(); // package -> most bytes seen of it
+    const totalBytes = PACKAGES.reduce((n, p) => n + ((SITE.packages[p] || {}).bytes || 0), 0);
+    const waiting = document.getElementById('waiting'); // an svg: shown by its attribute
+    let failing = 0; // packages waiting to be fetched again
 
+    function countBytes(name, bytes) {
+        received.set(name, Math.max(received.get(name) || 0, bytes));
+        if (totalBytes > 0) {
+            let sum = 0;
+            for (const n of received.values())
+                sum += n;
+            showProgress(sum / totalBytes);
+        }
+    }
+
+    function pause(seconds) {
+        return new Promise((resolve) => {
+            const done = () => {
+                clearTimeout(timer);
+                window.removeEventListener('online', done);
+                resolve();
+            };
+            const timer = setTimeout(done, seconds * 1000);
+            window.addEventListener('online', done);
+        });
+    }
+
+    async function digest(buffer) {
+        const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
+        return Array.from(hash, (b) => b.toString(16).padStart(2, '0')).join('');
+    }
+
+    async function fetchData(name) {
+        const info = SITE.packages[name] || {};
+        const url = fileName(name + '.data');
+        for (let attempt = 0; ; ++attempt) {
+            try {
+                // After a failure, past every cache: a damaged copy must not come back.
+                const response = await fetch(url, attempt ? { cache: 'reload' } : {});
+                if (!response.ok)
+                    throw new Error('HTTP ' + response.status);
+                const reader = response.body.getReader();
+                const chunks = [];
+                let length = 0;
+                for (;;) {
+                    const { done, value } = await reader.read();
+                    if (done)
+                        break;
+                    chunks.push(value);
+                    length += value.length;
+                    countBytes(name, length);
+                }
+                if (info.bytes !== undefined && length !== info.bytes)
+                    throw new Error(length + ' bytes, not ' + info.bytes);
+                const bytes = new Uint8Array(length);
+                let at = 0;
+                for (const c of chunks) {
+                    bytes.set(c, at);
+                    at += c.length;
+                }
+                if (info.sha256 && window.crypto && crypto.subtle &&
+                    (await digest(bytes.buffer)) !== info.sha256)
+                    throw new Error('damaged');
+                if (attempt > 0 && --failing === 0)
+                    waiting.toggleAttribute('hidden', true);
+                return bytes.buffer;
+            } catch (e) {
+                const wait = Math.min(30, 2 ** attempt);
+                if (attempt === 0 && ++failing > 0)
+                    waiting.toggleAttribute('hidden', false);
+                loading.hidden = false;
+                note('package ' + name + ' did not arrive (' + e.message + '); again in ' + wait +
+                     ' s');
+                await pause(wait);
+            }
+        }
+    }
+
+    // The activities' packages still on their way (after the first frame).
+    let pending = 0;
+    let activitiesAsked = false;
+
+    // Fetches the packages' data one after the other (the next while the last one's script
+    // runs) and runs each package's script once its data is in hand.
     async function loadPackages(names) {
         pending += names.length;
-        for (const name of names) {
-            await loadScript(name + '.js');
-            // The package's script fetches its data and adds it to the file system; it is done when
-            // its run dependency goes.
-            await new Promise((resolve) => {
-                const wait = () => waitingFor > 0 ? setTimeout(wait, 20) : resolve();
-                wait();
-            });
+        activitiesAsked = activitiesAsked || names.length > 1;
+        let next = fetchData(names[0]);
+        for (let i = 0; i < names.length; ++i) {
+            const name = names[i];
+            const data = await next;
+            if (i + 1 < names.length)
+                next = fetchData(names[i + 1]);
+            arrived.set(fileName(name + '.data'), data);
+            // Its data goes into the file system as the script runs (before main, when the
+            // program has not started yet).
+            await loadScript(fileName(name + '.js'));
             --pending;
-            showProgress(1 - pending / (PACKAGES.length - 1));
-            if (pending === 0)
+            if (pending === 0 && activitiesAsked)
                 releaseChooser();
         }
     }
@@ -223,15 +369,31 @@
         note('waiting for the activities\' pictures');
     }
     function releaseChooser() {
-        if (shield.hidden)
+        note('activities ready ' + Math.round(performance.now()) + ' ms after load');
+        registerWorker();
+        if (shield.hidden) {
+            loading.hidden = true;
             return;
+        }
         shield.hidden = true;
         loading.hidden = true;
         note('the activities\' pictures are in');
     }
 
+    // --- Offline play ------------------------------------------------------------------------
+    // The service worker keeps every file of this build for the next visit and for offline play.
+    // Registered once everything has arrived (so it fetches nothing twice: its copies come from
+    // the browser's cache); where it cannot register, the game plays on as it is.
+    function registerWorker() {
+        if (!('serviceWorker' in navigator) || !SITE.version)
+            return;
+        navigator.serviceWorker.register('sw.js').then(
+            () => note('offline copy on its way'),
+            (e) => note('no offline copy: ' + e.message));
+    }
+
     // A script runs faster than a child plays: it gets every package before it starts.
     loadPackages(scripted ? PACKAGES : PACKAGES.slice(0, 1))
-        .then(() => loadScript('velmora.js'))
+        .then(() => loadScript(fileName('velmora.js')))
         .catch((e) => note('failed ' + e.message));
 })();

@@ -126,6 +126,13 @@ public:
         done(std::move(image));
         return true;
     }
+    // After the device was lost and came back (a browser drops a WebGL context when a tab
+    // sleeps or the GPU resets), with the new context current: every object of the old one is
+    // gone. Makes the renderer's own objects again and, under every live handle (textures and
+    // targets), a transparent texture of the same size, so the handles stay valid; their
+    // pixels are uploaded again by whoever made them (TextureCache::restore). Reads in flight
+    // end with an empty image. False when the new context cannot be used.
+    virtual bool restore_device() { return true; }
     // Draws the statistics overlay into the window (after the frame).
     virtual void draw_stats(const FrameStats& stats) {}
     // Counters of the last render into the window.
@@ -182,6 +189,8 @@ struct EngineDef {
     // The folders the engine context starts with (the host's; see files.h).
     std::string asset_dir = "assets";
     std::string writable_dir = ".";
+    // The seed of the context's random streams (the host's --seed, a test's).
+    std::uint64_t seed = 1;
     // The window's size once the zeros are filled in from the design size.
     int window_width() const { return width > 0 ? width : int(design.width); }
     int window_height() const { return height > 0 ? height : int(design.height); }
@@ -203,6 +212,9 @@ public:
     virtual Size drawable_size() const = 0;
     // Monotonic seconds.
     virtual double seconds() const = 0;
+    // Whether this platform's GL context is current on the calling thread (false with none):
+    // the renderer asks before it touches GL.
+    virtual bool context_current() const { return false; }
 };
 
 } // namespace engine

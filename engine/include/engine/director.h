@@ -1,4 +1,5 @@
-// The director: runs one scene, owns the frame, the clock and the engine's services.
+// The director: runs one scene, owns the frame and the clock, and runs the engine context's
+// services (engine.h) in their order.
 //
 // A frame, run by main_loop(dt):
 //   1. swap in a pending scene (the old one is exited and destroyed; trace "scene CLASS");
@@ -24,6 +25,7 @@ namespace engine {
 
 class Scheduler;
 class ActionManager;
+class Engine;
 
 enum class ResolutionPolicy { exact_fit };
 
@@ -105,34 +107,16 @@ public:
     // Keeps a retired node alive until the end of the frame.
     void retire(std::unique_ptr<Node> node);
 
-    // --- Services (owned by the director, valid until reset() or the context's end) ---
-    // The one event dispatcher and its on/off switch.
-    EventDispatcher& event_dispatcher() { return dispatcher_; }
-    // The texture cache of every sprite.
-    TextureCache& texture_cache() { return textures_; }
-    // One-shot callbacks and per-node updates (the engine's own; nodes wrap it).
-    Scheduler& scheduler() { return *scheduler_; }
-    // Running actions (the engine's own; nodes wrap it).
-    ActionManager& action_manager() { return *actions_; }
-
-    // --- Backends (not owned; a null renderer and no text rasterizer by default) ---
-    // The renderer to draw with; null goes back to the built-in null renderer. It must outlive
-    // every texture made while it was set.
-    void set_renderer(Renderer* r);
-    Renderer& renderer();
-    // The label rasterizer; null makes labels estimate their size and draw nothing.
-    void set_text_rasterizer(TextRasterizer* t) { text_ = t; }
-    TextRasterizer* text_rasterizer() const { return text_; }
     // Draw calls and quads of the last frame drawn into the window.
     const FrameStats& last_frame_stats() const { return last_stats_; }
 
-    // Ends everything: scenes, timers, actions, listeners, textures; back to a fresh director
-    // (tests; the engine context's end).
+    // Ends everything: scenes, and the context's timers, actions, listeners and textures; back
+    // to a fresh director (tests; the engine context's end).
     void reset();
 
 private:
-    friend class Engine; // the one that makes it
-    Director();
+    friend class Engine; // the one that makes it, and whose services it runs
+    explicit Director(Engine& engine);
     void swap_scene();
     void deliver_input();
     void draw();
@@ -149,15 +133,7 @@ private:
     std::vector<std::unique_ptr<Node>> retired_;
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
-    EventDispatcher dispatcher_;
-    // Before the cache, which draws with it until a renderer is set, and after it: textures
-    // name their renderer as their owner.
-    std::unique_ptr<Renderer> null_renderer_;
-    TextureCache textures_;
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<ActionManager> actions_;
-    Renderer* renderer_ = nullptr;
-    TextRasterizer* text_ = nullptr;
+    Engine& engine_;
     FrameStats last_stats_;
     DrawList list_;
 };
@@ -167,7 +143,8 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    // The one application object (null before it is created).
+    // The current engine context's application (null with no context, or before the start-up
+    // hands it over: Engine::set_application).
     static Application* instance();
 
     // Once the surface exists: sets up the view and runs the first scene; true on success.

@@ -17,8 +17,13 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes a debug line under a platform log tag (Android's logcat tag); traced like log().
 void log_tagged(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The log and the trace are the current engine context's: with none, log lines go to standard
+// error and trace lines nowhere, and setting a sink is a fault (the program ends with a message).
+//
 // Where log lines go (standard error by default). An empty function silences the log.
 void set_log_sink(std::function<void(const std::string& line)> sink);
+// The default log sink: the line on standard error.
+void log_to_standard_error(const std::string& line);
 
 // `word` in quotes for a message about it: cut to `max_chars` characters ("..." marks the
 // cut), control characters shown as '?', so that one bad word keeps the line readable.
@@ -31,7 +36,8 @@ void trace(const std::string& body);
 // Receives each finished trace line; none by default (tracing costs nothing then).
 void set_trace_sink(std::function<void(const std::string& line)> sink);
 bool trace_enabled();
-// Puts both sinks back to their defaults (the log to standard error, no trace).
+// Puts both sinks back to their defaults (the log to standard error, no trace); nothing with no
+// context.
 void reset_log_sinks();
 // The time stamp of the following trace lines; the director sets it from its game clock.
 void set_trace_time(double seconds);

@@ -55,8 +55,8 @@ public:
     // Swaps the pressed image.
     void set_selected_image(const std::string& file);
     // The files shown ("" when there is none).
-    const std::string& normal_file() const;
-    const std::string& selected_file() const;
+    std::string normal_file() const;
+    std::string selected_file() const;
     void set_selected(bool s) override;
 
 private:

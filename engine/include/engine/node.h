@@ -235,7 +235,8 @@ private:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_; // draw order
     mutable bool order_dirty_ = false;
-    std::uint64_t arrival_ = 0;
+    std::uint64_t arrival_ = 0;  // when it was added to its parent (orders equal z)
+    std::uint64_t arrivals_ = 0; // children added so far
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};
     Size size_;

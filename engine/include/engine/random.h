@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Uniform 32-bit numbers (xoshiro-style generator, seeded with 1 by default).
+// The current engine context's streams, seeded from its definition (1 by default).
+// Uniform 32-bit numbers (xoshiro-style generator).
 std::uint32_t random_u32();
 // Restarts the game's stream and the particle stream from `seed` (tests, --seed).
 void seed_random(std::uint64_t seed);

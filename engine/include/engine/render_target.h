@@ -38,6 +38,8 @@ public:
     bool save_to_file(const std::string& file_name, bool with_alpha = true);
     int width() const { return width_; }
     int height() const { return height_; }
+    // The renderer's handle of the target (for Renderer::read_pixels); 0 without a GPU.
+    std::uint32_t target_handle() const { return target_; }
 
 private:
     int width_ = 0, height_ = 0;

@@ -115,6 +115,19 @@ public:
     std::size_t resident_pages() const;
     std::size_t resident_bytes() const;
 
+    // Keeps a copy of the pixels of every texture made from_image() while it lives (labels,
+    // particles' own pictures), so restore() can upload them again: for a renderer whose device
+    // can be lost (a browser's WebGL context). Off unless set.
+    void set_restorable(bool on);
+    bool restorable() const;
+    // When restorable: keeps `pixels` (rows in the texture's own order) to upload into
+    // `texture` at restore(), while it lives; a render target's picture once read back.
+    void keep_for_restore(const std::shared_ptr<Texture>& texture, Image pixels);
+    // After Renderer::restore_device(): uploads again the pixels of every texture the cache
+    // made that is still alive: single files and atlas pages decoded again from their files,
+    // the placeholder drawn again, from_image() textures from their copies (when restorable).
+    void restore();
+
 private:
     struct State; // the cached textures, the atlas and its page loader (engine/core)
     std::unique_ptr<State> state_;
