@@ -162,7 +162,8 @@ void ParticleSystem::update(float dt) {
             std::max(life / float(config_.max_particles), 1.0f / kMaxEmittedPerSecond);
         const auto capacity = std::size_t(config_.max_particles);
         auto room = [&] {
-            return particles_.size() < capacity && particle_files().live_particles < kMaxLiveParticles;
+            return particles_.size() < capacity &&
+                   particle_files().live_particles < kMaxLiveParticles;
         };
         if (room())
             emit_counter_ += dt;
