@@ -32,7 +32,7 @@ bool AppDelegate::application_did_finish_launching() {
     if (!director.view())
         director.set_view(std::make_unique<engine::View>("quillamere"));
     director.set_display_stats(false);
-    director.set_animation_interval(1.0f / 60.0f);
+    director.set_animation_interval(double(1.0f / 60.0f));
     const engine::Size design = director.def().design;
     director.view()->set_design_resolution(design.width, design.height,
                                            engine::ResolutionPolicy::exact_fit);

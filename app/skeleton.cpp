@@ -55,7 +55,7 @@ void enable_keys(engine::Layer& screen) {
 }
 
 void log_touch_end(engine::Vec2 p) {
-    engine::log("x= %f  y = %f", p.x, p.y);
+    engine::log("x= %f  y = %f", double(p.x), double(p.y));
 }
 
 void log_back_key() {

@@ -51,7 +51,7 @@ struct Context {
 };
 
 Context& context() {
-    static Context c = [] {
+    static Context made = [] {
         Context c;
         c.backends.platform = engine::make_sdl2_platform();
         engine::EngineDef def;
@@ -65,7 +65,7 @@ Context& context() {
         c.ok = c.ok && c.backends.renderer;
         return c;
     }();
-    return c;
+    return made;
 }
 
 double g_director_ms = 0, g_limit_ms = 0;
@@ -148,7 +148,7 @@ void BM_HandWrittenLimit(benchmark::State& state) {
     auto total = std::chrono::steady_clock::duration::zero();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        time += kStep;
+        time += double(kStep);
         float angle = float(time * 180.0 * M_PI / 180.0);
         float phase = float(std::fmod(time, 1.0));
         float t = phase < 0.5f ? phase * 2 : 2 - phase * 2;

@@ -4,9 +4,8 @@
 // window (frames paced to the animation interval, timed at every swap). Prints, per screen, the
 // frame times (median, 99th percentile, largest), the draw calls and quads per frame; the cold
 // start; the peak resident memory; the capture frame. Then it draws the busiest screen's quads
-// three ways in one process (the engine's renderer, a minimal hand-written GLES loop,
-// SDL_Renderer) and prints the ratios. Exits with 2 when the walk missed a screen or the
-// picture.
+// three ways (side_by_side.cpp) and prints the ratios. Exits with 2 when the walk missed a
+// screen or the picture.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c 0,1 bench_walk [--assets DIR]
 //   DISPLAY=:N SDL_AUDIODRIVER=dummy taskset -c 0,1 bench_walk --window
@@ -29,11 +28,11 @@
 #include "photo/photo_view_playarea.h"
 #include "spa/spa_screen_playarea.h"
 
-#include "gl_loop.h"
 #include "gles3_renderer.h"
 #include "sdl2_platform.h"
 #include "sdl_mixer_audio.h"
 #include "sdl_ttf_text.h"
+#include "side_by_side.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -86,63 +85,6 @@ double ms_since_process_start() {
     const double now_ms = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
     return now_ms - double(start_ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
-
-// The GLES renderer, with a copy of a window frame's draw data on request and the size of
-// every texture it made (so its pixels can be read back for SDL_Renderer).
-class TapRenderer final : public engine::Renderer {
-public:
-    explicit TapRenderer(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
-    std::uint32_t create_texture(const engine::Image& image) override {
-        const std::uint32_t h = inner_->create_texture(image);
-        sizes[h] = {image.width, image.height};
-        return h;
-    }
-    std::uint32_t create_blank_texture(int w, int h) override {
-        const std::uint32_t t = inner_->create_blank_texture(w, h);
-        sizes[t] = {w, h};
-        return t;
-    }
-    void update_texture(std::uint32_t handle, int w, int y, int rows,
-                        const std::uint8_t* rgba) override {
-        inner_->update_texture(handle, w, y, rows, rgba);
-    }
-    void destroy_texture(std::uint32_t handle) override {
-        sizes.erase(handle);
-        inner_->destroy_texture(handle);
-    }
-    bool needs_pixels() const override { return true; }
-    int max_texture_size() const override { return inner_->max_texture_size(); }
-    void render(const engine::DrawList& list, const engine::RenderPass& pass) override {
-        if (pass.target == 0 && keep_next) {
-            kept = list;
-            keep_next = false;
-        }
-        inner_->render(list, pass);
-    }
-    std::uint32_t create_target(int w, int h, std::uint32_t& texture) override {
-        const std::uint32_t t = inner_->create_target(w, h, texture);
-        if (t)
-            sizes[texture] = {w, h};
-        return t;
-    }
-    void destroy_target(std::uint32_t target) override { inner_->destroy_target(target); }
-    bool read_pixels(std::uint32_t target, engine::Image& out) override {
-        return inner_->read_pixels(target, out);
-    }
-    bool read_pixels_later(std::uint32_t target, std::function<void(engine::Image)> done) override {
-        return inner_->read_pixels_later(target, std::move(done));
-    }
-    void draw_stats(const engine::FrameStats& stats) override { inner_->draw_stats(stats); }
-    engine::FrameStats last_frame() const override { return inner_->last_frame(); }
-    engine::Renderer& inner() { return *inner_; }
-
-    bool keep_next = false;
-    engine::DrawList kept;
-    std::map<std::uint32_t, std::pair<int, int>> sizes;
-
-private:
-    std::unique_ptr<engine::Renderer> inner_;
-};
 
 struct Frame {
     std::string screen;
@@ -415,161 +357,6 @@ void print_draw_order() {
     std::printf("\n");
 }
 
-// The pixels of a GL texture of the current context, rows from the top as uploaded.
-bool read_texture(GLuint texture, int w, int h, std::vector<std::uint8_t>& out) {
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok) {
-        out.resize(std::size_t(w) * std::size_t(h) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    return ok;
-}
-
-struct SideBySide {
-    double engine_ms = 0, loop_ms = 0, sdl_ms = 0;
-    int commands = 0, quads = 0;
-};
-
-constexpr int kReplayFrames = 300;
-
-// The same quads drawn by the engine's renderer, by the hand-written loop and by SDL_Renderer,
-// in alternating rounds (so a slow spell of the machine falls on all three alike).
-SideBySide side_by_side(TapRenderer& tap, const engine::DrawList& list) {
-    SideBySide out;
-    out.commands = int(list.commands().size());
-    out.quads = int(list.quad_count());
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    SDL_GLContext context = SDL_GL_GetCurrentContext();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    engine::RenderPass pass;
-    pass.design = {768, 1024};
-    pass.pixels = {float(w), float(h)};
-
-    // Handle 0 is the renderer's plain white picture.
-    GLuint white = 0;
-    const std::uint8_t kWhite[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
-    std::vector<engine::DrawCommand> commands = list.commands();
-    for (engine::DrawCommand& c : commands)
-        if (c.texture == 0 || !tap.sizes.count(c.texture))
-            c.texture = white;
-    bench::GlLoop loop;
-    const bool loop_ok = loop.init(list.quad_count());
-
-    // SDL_Renderer gets its own context on the same window and copies of the same pictures.
-    std::map<GLuint, std::vector<std::uint8_t>> pixels;
-    std::map<GLuint, std::pair<int, int>> sizes;
-    for (const engine::DrawCommand& c : commands) {
-        if (pixels.count(c.texture))
-            continue;
-        const auto size = c.texture == white ? std::pair<int, int>{1, 1} : tap.sizes[c.texture];
-        if (read_texture(c.texture, size.first, size.second, pixels[c.texture]))
-            sizes[c.texture] = size;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl)
-        std::printf("SDL_Renderer: %s\n", SDL_GetError());
-    std::map<GLuint, SDL_Texture*> textures;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    if (sdl) {
-        for (auto& [name, bytes] : pixels) {
-            if (!sizes.count(name))
-                continue;
-            SDL_Texture* t =
-                SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                  sizes[name].first, sizes[name].second);
-            if (!t)
-                continue;
-            SDL_UpdateTexture(t, nullptr, bytes.data(), sizes[name].first * 4);
-            textures[name] = t;
-        }
-        // Design points (origin bottom left) to window pixels (origin top left).
-        const float sx = float(w) / 768.0f, sy = float(h) / 1024.0f;
-        for (const engine::Vertex& v : list.vertices()) {
-            SDL_Vertex s;
-            s.position = {v.x * sx, (1024.0f - v.y) * sy};
-            s.color = {std::uint8_t(v.rgba), std::uint8_t(v.rgba >> 8), std::uint8_t(v.rgba >> 16),
-                       std::uint8_t(v.rgba >> 24)};
-            s.tex_coord = {v.u, v.v};
-            vertices.push_back(s);
-        }
-        for (int q = 0; q < int(list.quad_count()); ++q)
-            for (int k : {0, 1, 2, 2, 3, 0})
-                indices.push_back(q * 4 + k);
-    }
-
-    auto engine_frame = [&] {
-        SDL_GL_MakeCurrent(window, context);
-        tap.inner().render(list, pass);
-        glFinish();
-    };
-    auto loop_frame = [&] {
-        SDL_GL_MakeCurrent(window, context);
-        loop.draw(list.vertices().data(), list.quad_count(), commands.data(), commands.size(), w,
-                  h);
-        glFinish();
-    };
-    auto sdl_frame = [&] {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (const engine::DrawCommand& c : commands) {
-            SDL_Texture* t = textures.count(c.texture) ? textures[c.texture] : nullptr;
-            if (t)
-                SDL_SetTextureBlendMode(t, c.blend == engine::BlendFunc::additive()
-                                               ? SDL_BLENDMODE_ADD
-                                               : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(sdl, t, vertices.data(), int(vertices.size()),
-                               indices.data() + c.first_quad * 6, int(c.quad_count * 6));
-        }
-        SDL_RenderFlush(sdl);
-        glFinish();
-    };
-    // Each path warmed once, then kRounds rounds of kReplayFrames / kRounds frames each.
-    constexpr int kRounds = 15;
-    auto timed = [&](const std::function<void()>& frame, double& total) {
-        const auto start = Clock::now();
-        for (int i = 0; i < kReplayFrames / kRounds; ++i)
-            frame();
-        total += ms_since(start);
-    };
-    engine_frame();
-    if (loop_ok)
-        loop_frame();
-    if (sdl)
-        sdl_frame();
-    for (int round = 0; round < kRounds; ++round) {
-        timed(engine_frame, out.engine_ms);
-        if (loop_ok)
-            timed(loop_frame, out.loop_ms);
-        if (sdl)
-            timed(sdl_frame, out.sdl_ms);
-    }
-    out.engine_ms /= kReplayFrames;
-    out.loop_ms /= kReplayFrames;
-    out.sdl_ms /= kReplayFrames;
-
-    for (auto& [name, t] : textures)
-        SDL_DestroyTexture(t);
-    if (sdl)
-        SDL_DestroyRenderer(sdl);
-    SDL_GL_MakeCurrent(window, context);
-    glDeleteTextures(1, &white);
-    return out;
-}
-
 } // namespace
 
 namespace {
@@ -649,7 +436,7 @@ int main(int argc, char** argv) {
         setenv("MESA_SHADER_CACHE_DIR", shader_cache.c_str(), 1);
 
     engine::Backends backends;
-    TapRenderer* renderer = nullptr; // backends.renderer
+    bench::TapRenderer* renderer = nullptr; // backends.renderer
     bool opened = false;
     BootOptions boot;
     boot.log_sink = [](const std::string&) {};
@@ -668,7 +455,7 @@ int main(int argc, char** argv) {
         auto gles = engine::make_gles3_renderer(*backends.platform);
         if (!gles)
             return;
-        auto tap = std::make_unique<TapRenderer>(std::move(gles));
+        auto tap = std::make_unique<bench::TapRenderer>(std::move(gles));
         renderer = tap.get();
         backends.renderer = std::move(tap);
         backends.audio = engine::make_sdl_mixer_audio();
@@ -824,17 +611,7 @@ int main(int argc, char** argv) {
         }
         renderer->keep_next = true;
         driver.frame();
-        const SideBySide r = side_by_side(*renderer, renderer->kept);
-        std::printf("\nside by side, %s: %d draw calls, %d quads, %d frames each\n",
-                    busiest.c_str(), r.commands, r.quads, kReplayFrames);
-        std::printf("  engine renderer      %.3f ms\n", r.engine_ms);
-        std::printf("  hand-written GLES    %.3f ms\n", r.loop_ms);
-        std::printf("  SDL_Renderer (GLES2) %.3f ms\n", r.sdl_ms);
-        if (r.loop_ms > 0 && r.sdl_ms > 0)
-            std::printf("  engine / hand-written = %.2f, engine / SDL_Renderer = %.2f\n",
-                        r.engine_ms / r.loop_ms, r.engine_ms / r.sdl_ms);
-        std::printf("  busiest screen's walk median / hand-written = %.2f\n",
-                    busiest_median / (r.loop_ms > 0 ? r.loop_ms : 1));
+        print_side_by_side(busiest, side_by_side(*renderer, renderer->kept), busiest_median);
     }
 
     shutdown_game();

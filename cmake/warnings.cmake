@@ -2,7 +2,8 @@
 # target states what it is built with and nothing leaks onto code that is not ours.
 # VELMORA_WERROR makes them errors: CI (scripts/test) turns it on.
 option(VELMORA_WERROR "Treat compiler warnings as errors" OFF)
-set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+set(VELMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wshadow -Wold-style-cast
+    -Wnon-virtual-dtor -Wdouble-promotion)
 
 function(velmora_warnings)
     foreach(target ${ARGN})

@@ -66,8 +66,9 @@ int run_monkey(Host& host, const HostOptions& options,
     for (const std::string& s : r.screens_visited)
         screens += (screens.empty() ? "" : " ") + s;
     std::printf("velmora: monkey seed %llu: %llu events, %zu screens (%s), %.1f s of game time\n",
-                (unsigned long long)monkey.seed, (unsigned long long)r.events_run,
-                r.screens_visited.size(), screens.c_str(), r.game_seconds);
+                static_cast<unsigned long long>(monkey.seed),
+                static_cast<unsigned long long>(r.events_run), r.screens_visited.size(),
+                screens.c_str(), r.game_seconds);
     return r.ok ? 0 : fail(r.breach);
 }
 

@@ -315,22 +315,23 @@ engine::Vec2 Monkey::pick_point() {
 }
 
 engine::Vec2 Monkey::point_in(const engine::Rect& r) {
-    return {float(rng_.real(r.min_x(), r.max_x())), float(rng_.real(r.min_y(), r.max_y()))};
+    return {float(rng_.real(double(r.min_x()), double(r.max_x()))),
+            float(rng_.real(double(r.min_y()), double(r.max_y())))};
 }
 
 void Monkey::down(engine::Vec2 p) {
-    script("down %.3f %.3f", p.x, p.y);
+    script("down %.3f %.3f", double(p.x), double(p.y));
     driver_.down(p.x, p.y);
     finger_down_ = true;
 }
 
 void Monkey::move(engine::Vec2 p) {
-    script("move %.3f %.3f", p.x, p.y);
+    script("move %.3f %.3f", double(p.x), double(p.y));
     driver_.move(p.x, p.y);
 }
 
 void Monkey::up(engine::Vec2 p) {
-    script("up %.3f %.3f", p.x, p.y);
+    script("up %.3f %.3f", double(p.x), double(p.y));
     driver_.up(p.x, p.y);
     finger_down_ = false;
     release_held_ = release_held_ || !engine::current_engine().event_dispatcher().is_enabled();
@@ -427,7 +428,8 @@ void Monkey::check_dispatch() {
         off_since_ = now;
     }
     // The unlock runs in the tick that reaches its delay: allow two frames of rounding.
-    const double limit = options_.longest_lock_seconds + 2.5 * engine::Driver::kFrameSeconds;
+    const double limit =
+        options_.longest_lock_seconds + 2.5 * double(engine::Driver::kFrameSeconds);
     if (now - off_since_ > limit) {
         char what[128];
         std::snprintf(what, sizeof what, "the event dispatch has been off since t=%.3f (%.3f s)",
@@ -438,7 +440,8 @@ void Monkey::check_dispatch() {
 
 // After every screen change, input comes back within the longest lock.
 void Monkey::check_input_after_screen_change(double now) {
-    const double limit = options_.longest_lock_seconds + 2.5 * engine::Driver::kFrameSeconds;
+    const double limit =
+        options_.longest_lock_seconds + 2.5 * double(engine::Driver::kFrameSeconds);
     if (input_back_ || now - changed_at_ <= limit)
         return;
     char what[160];

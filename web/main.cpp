@@ -130,7 +130,7 @@ void tell_first_frame() {
 // One browser frame of the real-time game (the host core's), timed for the page.
 void real_time_frame() {
     host.loop->frame();
-    host.game_seconds += host.loop->last_step();
+    host.game_seconds += double(host.loop->last_step());
     if (host.measure) {
         // Reading a pixel waits for the GPU to finish the frame, as glFinish does on the
         // desktop: the time is then the frame's whole cost, not only its issuing.

@@ -125,8 +125,8 @@ void WebPlatform::push_touch(PlatformEvent::Type type, double client_x, double c
     web_canvas_rect(canvas_.c_str(), rect);
     Vec2 view = last_view_;
     if (rect[2] > 0 && rect[3] > 0)
-        view = {float((client_x - rect[0]) * design_.width / rect[2]),
-                float((client_y - rect[1]) * design_.height / rect[3])};
+        view = {float((client_x - rect[0]) * double(design_.width) / rect[2]),
+                float((client_y - rect[1]) * double(design_.height) / rect[3])};
     pending_.push_back(PlatformEvent::touch(type, view));
     last_view_ = view;
 }

@@ -156,8 +156,8 @@ void Director::main_loop(float dt) {
     time_ += double(dt);
     ++frames_;
     set_trace_time(time_);
-    engine_.action_manager().tick(dt);
-    engine_.scheduler().tick(dt);
+    engine_.action_manager().tick(double(dt));
+    engine_.scheduler().tick(double(dt));
     draw();
     // Freed here, outside every handler that may still be using them.
     while (!retired_.empty()) {

@@ -64,7 +64,7 @@ void Driver::tap(float x, float y) {
 
 void Driver::drag(float x1, float y1, float x2, float y2, float seconds) {
     down(x1, y1);
-    const int n = std::max(1, frames_for(seconds));
+    const int n = std::max(1, frames_for(double(seconds)));
     for (int i = 1; i <= n; ++i) {
         const float t = float(i) / float(n);
         if (i == n)
@@ -107,7 +107,7 @@ bool Driver::run(const std::vector<ScriptCommand>& commands, std::string* error)
             return true;
         switch (c.op) {
         case Op::wait:
-            advance(c.seconds);
+            advance(double(c.seconds));
             break;
         case Op::tap:
             tap(c.x1, c.y1);

@@ -192,7 +192,7 @@ int Node::number_of_running_actions() const {
 void Node::schedule_once_keyed(const TimerKey& key, std::function<void(float)> fn, float delay) {
     if (retired_)
         return;
-    current_engine().scheduler().schedule_once(this, key, std::move(fn), delay);
+    current_engine().scheduler().schedule_once(this, key, std::move(fn), double(delay));
 }
 
 void Node::unschedule_keyed(const TimerKey& key) {

@@ -1,4 +1,6 @@
-// The particle files the engine context has read, and the live particles of all its systems.
+// The particle files the engine context has read, and the live particles of all its systems:
+// each file read and parsed once while it stays the same file (its device, inode, size and
+// times), so a burst on every tap does not parse its file again.
 #pragma once
 
 #include "engine/particles.h"
@@ -40,5 +42,12 @@ struct ParticleFiles {
     // Live particles of every system, for the cap on all of them together.
     std::size_t live_particles = 0;
 };
+
+// The current engine context's particle files and counts.
+ParticleFiles& particle_files();
+
+// The description in the asset folder's `plist_file`; null when it is missing or bad, which
+// the log reports the first time for each path.
+std::shared_ptr<const ParticleConfig> cached_particle_file(const std::string& plist_file);
 
 } // namespace engine

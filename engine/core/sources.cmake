@@ -22,6 +22,8 @@ set(VELMORA_CORE_SOURCES
     node.cpp
     null_backends.cpp
     page_loader.cpp
+    particle_config.cpp
+    particle_files.cpp
     particles.cpp
     picture_writer.cpp
     plist.cpp

@@ -249,18 +249,18 @@ std::shared_ptr<Texture> TextureCache::State::from_atlas(const std::string& file
         return alive;
 
     std::shared_ptr<Texture> sheet = a.pages.resident(frame.page);
-    Renderer& renderer = *this->renderer;
-    if (!sheet && !renderer.needs_pixels()) {
+    Renderer& r = *renderer;
+    if (!sheet && !r.needs_pixels()) {
         // Sizes are all a renderer without pixels needs: the page is checked, not decoded.
         Image size_only;
         size_only.width = page.width;
         size_only.height = page.height;
         if (atlas_page_looks_whole(page)) {
-            sheet = upload(renderer, page.file, size_only);
+            sheet = upload(r, page.file, size_only);
             a.pages.set_resident(frame.page, sheet);
         }
     } else if (!sheet) {
-        sheet = a.pages.load_now(frame.page, renderer);
+        sheet = a.pages.load_now(frame.page, r);
     }
     if (!sheet) {
         log("missing asset: %s", page.file.c_str());

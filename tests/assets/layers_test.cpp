@@ -51,8 +51,9 @@ struct Placed {
     double design_y(int py) const { return y + image.height / 2.0 - py - 0.5; }
 };
 
-Placed place(const std::string& name, double x, double y) {
-    return {load(name), x, y};
+// The screens' tables hold floats: each point is widened here.
+template <class X, class Y> Placed place(const std::string& name, X x, Y y) {
+    return {load(name), double(x), double(y)};
 }
 
 // The girl as drawn (her body layer and the eye whites in its openings), grown by `reach`
@@ -303,7 +304,7 @@ TEST_P(SpaMask, CoversTheFaceOutToItsOutlineOnBothCheeks) {
     const SetUpRow& left = spa_row(&Screen::left_eye_ball);
     const SetUpRow& right = spa_row(&Screen::right_eye_ball);
     const double middle = middle_of(eye_whites);
-    const double apart = right.x - left.x, eye_y = (left.y + right.y) / 2;
+    const double apart = double(right.x - left.x), eye_y = double((left.y + right.y) / 2);
     const std::string name = GetParam();
     const SpriteRef member =
         name == "Face Mask.png" ? &Screen::cream_mask_1 : &Screen::cream_mask_2;
@@ -332,7 +333,7 @@ TEST(Layers, TheToolBarLeavesEveryNecklaceInSight) {
     std::vector<Icon> icons;
     for (const Category& c : kCategories) {
         const SpriteRow row = row_of(kSprites, c.icon);
-        icons.push_back({c.icon, row.x, row.y});
+        icons.push_back({c.icon, double(row.x), double(row.y)});
     }
     const SpriteRow necklace = row_of(kSprites, &Screen::neckless_sprite);
     std::vector<Placed> worn;
@@ -344,8 +345,8 @@ TEST(Layers, TheToolBarLeavesEveryNecklaceInSight) {
                 for (int m = 0; m < p.count; ++m)
                     for (Icon& icon : icons)
                         if (icon.member == p.moves[std::size_t(m)].node) {
-                            icon.x = p.moves[std::size_t(m)].x;
-                            icon.y = p.moves[std::size_t(m)].y;
+                            icon.x = double(p.moves[std::size_t(m)].x);
+                            icon.y = double(p.moves[std::size_t(m)].y);
                         }
         int shown = 0;
         for (const Icon& icon : icons) {

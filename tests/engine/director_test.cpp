@@ -93,7 +93,7 @@ TEST_F(DirectorTest, FrameDeliversInputBeforeTickingAndStopsWhenAnimationStops) 
     director().start_animation();
     frame();
     EXPECT_EQ(order.size(), 2u) << "input queued while stopped is dropped";
-    EXPECT_NEAR(director().game_time(), t + kDt, 1e-9);
+    EXPECT_NEAR(director().game_time(), t + double(kDt), 1e-9);
 }
 
 TEST_F(DirectorTest, ATouchBeginningOutsideTheViewIsDroppedButItsMovesMayLeaveIt) {

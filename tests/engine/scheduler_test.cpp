@@ -136,7 +136,7 @@ TEST_F(SchedulerTest, NodeRemovedByItsOwnCallbackFinishesSafely) {
 TEST_F(SchedulerTest, UpdateRunsEveryTickWhileRunning) {
     struct Ticker : Node {
         double total = 0;
-        void update(float dt) override { total += dt; }
+        void update(float dt) override { total += double(dt); }
     };
     auto* t = scene->add_child(std::make_unique<Ticker>());
     t->schedule_update();

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "engine/files.h"
 #include "makeup/Makeup_screen_playarea.h"
+#include "makeup/makeup_tables.h"
 #include "screens/level_screen.h"
 #include "tests/game/panel_pages.h"
 #include "tests/support/harness.h"
@@ -26,163 +27,56 @@ bool on_screen(const engine::Node* n) {
     return n->bounding_box().intersects(engine::Rect(0, 0, 768, 1024));
 }
 
+// The game's own category rows (makeup/makeup_tables.h), each named for the messages and with
+// the tool-bar page its icon is on.
 struct CategoryCase {
     const char* name;
+    int tool_bar_page;
     SpriteMember icon;
     int Screen::*open;
     Thumbs Screen::*thumbs;
     SpriteMember layer;
-    int tool_bar_page;
     const char* sound;
-    const char* worn; // item 3
+    std::string worn; // item 3
     float pulse_low, pulse_high;
-    float opening[5];
-    float next[5];
-    float back[5];
+    velmora::Column5 opening, next, back;
     float back_park_x;
-    float parked_by_next[5]; // items 1-5 after page-next
-    float parked_by_back[5]; // items 6-10 after page-back
-    float closed[10];        // where the items go when another category opens
+    velmora::Column5 parked_by_next; // items 1-5 after page-next
+    velmora::Column5 parked_by_back; // items 6-10 after page-back
+    velmora::Column10 closed;        // where the items go when another category opens
 };
 
-const CategoryCase kCases[] = {
-    {"lenses",
-     &Screen::lence_tool,
-     &Screen::lence_open,
-     &Screen::lence_thumb,
-     &Screen::eye_ball_sprite,
-     1,
-     "tap_sound.mp3",
-     "Lence 3_Use.png",
-     0.8f,
-     1,
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     7150,
-     {810, 710, 610, 510, 410},
-     {925, 810, 695, 580, 580},
-     {810, 710, 610, 510, 510, 810, 710, 610, 510, 510}},
-    {"hair",
-     &Screen::comb_tool,
-     &Screen::hair_open,
-     &Screen::hair_thumb,
-     &Screen::hair_sprite,
-     2,
-     "tap_sound.mp3",
-     "makeupHair 3_Use.png",
-     0.5f,
-     0.6f,
-     {925, 810, 695, 580, 465},
-     {915, 800, 685, 570, 455},
-     {925, 810, 695, 580, 465},
-     1500,
-     {780, 680, 580, 480, 380},
-     {800, 650, 524, 390, 265},
-     {770, 605, 580, 480, 380, 280, 780, 680, 580, 580}},
-    {"eyelashes",
-     &Screen::eye_lash_tool,
-     &Screen::eye_lash_open,
-     &Screen::eye_lash_thumb,
-     &Screen::eye_lash_sprite,
-     1,
-     "tap_sound.mp3",
-     "Eye Lash 3_Use.png",
-     0.5f,
-     0.8f,
-     {915, 810, 695, 580, 465},
-     {920, 810, 695, 580, 465},
-     {915, 810, 695, 580, 465},
-     1500,
-     {770, 605, 455, 295, 380},
-     {705, 590, 483, 381, 240},
-     {810, 710, 610, 510, 410, 310, 810, 710, 610, 510}},
-    {"eye shadow",
-     &Screen::eye_shadow_tool,
-     &Screen::eye_shadow_open,
-     &Screen::eye_shadow_thumb,
-     &Screen::eye_shadow_sprite,
-     1,
-     "tap_sound.mp3",
-     "Eye Shadow 3_Use.png",
-     0.5f,
-     0.7f,
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     1500,
-     {800, 650, 524, 414, 265},
-     {800, 650, 524, 390, 265},
-     {810, 710, 610, 510, 410, 310, 810, 710, 610, 510}},
-    {"lips",
-     &Screen::lipstick_tool,
-     &Screen::lip_open,
-     &Screen::lip_thumb,
-     &Screen::lips_sprite,
-     2,
-     "tap_sound.mp3",
-     "Lips 3_Use.png",
-     0.5f,
-     1,
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     1500,
-     {780, 680, 580, 480, 380},
-     {780, 780, 680, 580, 465},
-     {810, 710, 610, 510, 410, 310, 810, 710, 610, 465}},
-    {"blusher",
-     &Screen::blusher_tool,
-     &Screen::blusher_open,
-     &Screen::blusher_thumb,
-     &Screen::blusher_sprite,
-     2,
-     "tap_sound.mp3",
-     "Blusher 3_Use.png",
-     0.5f,
-     1,
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     1500,
-     {790, 650, 518, 376, 248},
-     {730, 620, 500, 370, 260},
-     {810, 710, 610, 510, 410, 310, 810, 710, 610, 510}},
-    {"earrings",
-     &Screen::earing_tool,
-     &Screen::earing_open,
-     &Screen::earing_thumb,
-     &Screen::earing_sprite,
-     3,
-     "click.mp3",
-     "Earing 3_Use.png",
-     0.5f,
-     1,
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     {925, 810, 695, 580, 465},
-     1500,
-     {790, 650, 518, 376, 248},
-     {730, 620, 500, 370, 260},
-     {810, 710, 610, 510, 410, 310, 810, 710, 610, 465}},
-    {"necklaces",
-     &Screen::neckless_tool,
-     &Screen::neckless_open,
-     &Screen::neckless_thumb,
-     &Screen::neckless_sprite,
-     3,
-     "tap_sound.mp3",
-     "Neckless 3_Use.png",
-     0.3f,
-     0.5f,
-     {925, 810, 695, 580, 465},
-     {915, 810, 695, 580, 450},
-     {920, 810, 695, 580, 465},
-     1500,
-     {790, 650, 518, 376, 248},
-     {730, 620, 500, 370, 260},
-     {810, 710, 610, 510, 410, 310, 810, 710, 610, 465}},
+struct Named {
+    const char* name;
+    int tool_bar_page;
 };
+constexpr Named kNames[] = {{"lenses", 1}, {"hair", 2},    {"eyelashes", 1}, {"eye shadow", 1},
+                            {"lips", 2},   {"blusher", 2}, {"earrings", 3},  {"necklaces", 3}};
+static_assert(std::size(kNames) == std::size_t(makeup::kCategoryCount));
+
+CategoryCase case_of(int i) {
+    const makeup::Category& g = makeup::kCategories[i];
+    return {kNames[i].name,
+            kNames[i].tool_bar_page,
+            g.icon,
+            g.open,
+            g.thumbs,
+            g.layer,
+            g.opening_sound,
+            velmora::item_image(g.worn_image, 3),
+            g.pulse_low,
+            g.pulse_high,
+            g.rows.opening,
+            g.rows.next,
+            g.rows.back,
+            g.rows.parked_by_back_x,
+            g.rows.parked_by_next,
+            g.rows.parked_by_back,
+            g.closed_y};
+}
+
+const CategoryCase kCases[] = {case_of(0), case_of(1), case_of(2), case_of(3),
+                               case_of(4), case_of(5), case_of(6), case_of(7)};
 
 const CategoryCase& category(const std::string& name) {
     for (const CategoryCase& c : kCases)
@@ -364,7 +258,7 @@ TEST_F(Makeup, EachCategoryShowsItsFiveAndParksTheRest) {
             // Opening hair sets the eyelash thumbnails at once, on a row of their own.
             const bool lashes_for_hair =
                 &c == &category("hair") && &other == &category("eyelashes");
-            const float lashes[10] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+            const velmora::Column10& lashes = makeup::kLashesWhenHairOpens;
             for (int n = 1; n <= 10; ++n) {
                 SCOPED_TRACE(std::string(other.name) + " " + std::to_string(n));
                 expect_at((s->*other.thumbs)[n], 1500,
@@ -383,7 +277,7 @@ TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
     // Two frames after the touch a slide would have only begun; these jump.
     open_category(category("hair"));
     h.tap(s->lipstick_tool);
-    const float hair_parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+    const velmora::Column10& hair_parked = category("hair").closed;
     for (int n = 1; n <= 10; ++n)
         expect_at(s->hair_thumb[n], 1500, hair_parked[n - 1]);
     EXPECT_LT(s->lip_thumb[1]->position().x, 1500); // still sliding in
@@ -392,7 +286,7 @@ TEST_F(Makeup, HairAndEyelashThumbnailsLeaveAtOnce) {
     open_category(category("eyelashes"));
     turn_to(2);
     h.tap(s->comb_tool);
-    const float lashes_parked[] = {770, 605, 580, 480, 380, 280, 780, 680, 580, 580};
+    const velmora::Column10& lashes_parked = makeup::kLashesWhenHairOpens;
     for (int n = 1; n <= 10; ++n)
         expect_at(s->eye_lash_thumb[n], 1500, lashes_parked[n - 1]);
 }

@@ -40,19 +40,23 @@ MonkeyResult run(std::uint64_t seed, std::uint64_t events,
     return velmora::run_monkey(driver, options);
 }
 
-TEST(Monkey, TwentyThousandEventsKeepEveryInvariant) {
-    std::set<std::string> visited;
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
-        const MonkeyResult r = run(seed, 5000);
-        EXPECT_TRUE(r.ok) << r.breach;
-        EXPECT_EQ(r.events_run, 5000u) << "seed " << seed;
-        // Minutes of play, not a handful of frames.
-        EXPECT_GT(r.game_seconds, 600.0) << "seed " << seed;
-        visited.insert(r.screens_visited.begin(), r.screens_visited.end());
-    }
+// 20,000 events over four seeds, each seed its own case: 5,000 events keeping every invariant,
+// minutes of play (not a handful of frames), and every screen reached.
+class MonkeySeed : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(MonkeySeed, FiveThousandEventsKeepEveryInvariant) {
+    const MonkeyResult r = run(GetParam(), 5000);
+    EXPECT_TRUE(r.ok) << r.breach;
+    EXPECT_EQ(r.events_run, 5000u);
+    EXPECT_GT(r.game_seconds, 600.0);
     const auto& kinds = velmora::screen_kinds();
-    EXPECT_EQ(visited, std::set<std::string>(kinds.begin(), kinds.end()));
+    EXPECT_EQ(r.screens_visited, std::set<std::string>(kinds.begin(), kinds.end()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& seed) {
+                             return "seed" + std::to_string(seed.param);
+                         });
 
 TEST(Monkey, OneSeedGivesOneRun) {
     const MonkeyResult a = run(11, 1000);

@@ -617,10 +617,10 @@ TEST_F(SpaEdges, ReleaseThatMakesAToolOfAnotherPageDueSlidesTheStripThere) {
         {6, 1, [](Screen*) {}},
         {10, 2, [](Screen*) {}},
         {13, 3,
-         [](Screen* s) {
+         [](Screen* screen) {
              for (engine::Sprite* hair :
-                  {s->left_brow_hair_1, s->left_brow_hair_2, s->left_brow_hair_3,
-                   s->right_brow_hair_1, s->right_brow_hair_2, s->right_brow_hair_3})
+                  {screen->left_brow_hair_1, screen->left_brow_hair_2, screen->left_brow_hair_3,
+                   screen->right_brow_hair_1, screen->right_brow_hair_2, screen->right_brow_hair_3})
                  hair->set_scale(0.0f);
          }},
     };
@@ -834,7 +834,7 @@ INSTANTIATE_TEST_SUITE_P(
                     drops_wet,
                     {"stop-effects", "sound cool.mp3", "stop-effects", "log TOOL USING =500",
                      "log tool_needto_use =17", kReleaseAt}}),
-    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReleaseCase>& param) { return param.param.name; });
 
 // The video button sits off-screen; brought on, it asks for a video and locks input with its
 // own unlock.

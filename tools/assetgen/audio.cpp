@@ -68,7 +68,7 @@ void normalise(Samples& s, double peak) {
         m = std::max(m, std::abs(v));
     if (m <= 0)
         return;
-    float k = static_cast<float>(peak / m);
+    float k = static_cast<float>(peak / double(m));
     for (float& v : s)
         v *= k;
 }
@@ -89,8 +89,8 @@ Samples close_loop(const Samples& x, std::size_t len, std::size_t fade) {
     Samples out(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(len));
     for (std::size_t i = 0; i < fade; ++i) {
         double t = double(i) / fade;
-        out[i] =
-            static_cast<float>(x[i] * std::sin(t * M_PI / 2) + x[len + i] * std::cos(t * M_PI / 2));
+        out[i] = static_cast<float>(double(x[i]) * std::sin(t * M_PI / 2) +
+                                    double(x[len + i]) * std::cos(t * M_PI / 2));
     }
     return out;
 }
@@ -109,7 +109,7 @@ Samples synth_effect(Effect e) {
         OnePole hp(1800);
         for (std::size_t i = 0; i < s.size(); ++i) {
             double t = double(i) / kRate;
-            s[i] = static_cast<float>(hp.high(nz.next()) * std::exp(-t / 0.004) * 0.8 +
+            s[i] = static_cast<float>(hp.high(double(nz.next())) * std::exp(-t / 0.004) * 0.8 +
                                       std::sin(kTau * 2300 * t) * std::exp(-t / 0.01) * 0.6);
         }
         normalise(s, 0.8);
@@ -148,7 +148,7 @@ Samples synth_effect(Effect e) {
         OnePole hp(6000);
         for (std::size_t i = 0; i < s.size(); ++i) {
             double t = double(i) / kRate;
-            s[i] += static_cast<float>(hp.high(nz.next()) * 0.08 *
+            s[i] += static_cast<float>(hp.high(double(nz.next())) * 0.08 *
                                        std::sin(M_PI * std::min(t / 0.6, 1.0)));
         }
         normalise(s, 0.85);
@@ -163,7 +163,7 @@ Samples synth_effect(Effect e) {
             double t = double(i) / kRate;
             lp.a = std::exp(-kTau * (400 + 5000 * std::min(t / 0.25, 1.0)) / kRate);
             double env = t < 0.25 ? std::sin(M_PI * t / 0.25) : 0;
-            s[i] = static_cast<float>(lp.low(nz.next()) * env * 1.4);
+            s[i] = static_cast<float>(lp.low(double(nz.next())) * env * 1.4);
         }
         bell(s, 0.2, midi_hz(88), 0.35, 0.15);
         bell(s, 0.28, midi_hz(95), 0.3, 0.15);
@@ -189,7 +189,7 @@ Samples synth_effect(Effect e) {
             for (std::size_t i = 0; i + start < s.size(); ++i) {
                 double t = double(i) / kRate;
                 s[start + i] +=
-                    static_cast<float>(hp.high(nz.next()) * std::exp(-t / 0.012) +
+                    static_cast<float>(hp.high(double(nz.next())) * std::exp(-t / 0.012) +
                                        0.5 * std::sin(kTau * 1400 * t) * std::exp(-t / 0.006));
             }
         }
@@ -210,7 +210,7 @@ Samples synth_loop(Loop l) {
         OnePole lp(5000), hp(300);
         for (std::size_t i = 0; i < x.size(); ++i) {
             double t = double(i) / kRate;
-            x[i] = static_cast<float>(hp.high(lp.low(nz.next())) *
+            x[i] = static_cast<float>(hp.high(lp.low(double(nz.next()))) *
                                       (0.8 + 0.2 * std::sin(kTau * 4 * t)));
         }
         break;
@@ -219,7 +219,7 @@ Samples synth_loop(Loop l) {
         OnePole hp(2500), lp(9000);
         for (std::size_t i = 0; i < x.size(); ++i) {
             double t = double(i) / kRate;
-            x[i] = static_cast<float>(lp.low(hp.high(nz.next())) *
+            x[i] = static_cast<float>(lp.low(hp.high(double(nz.next()))) *
                                       (0.7 + 0.3 * std::sin(kTau * 0.5 * t)));
         }
         break;
@@ -229,14 +229,14 @@ Samples synth_loop(Loop l) {
         for (std::size_t i = 0; i < x.size(); ++i) {
             double t = double(i) / kRate;
             double m = std::pow(std::abs(std::sin(kTau * 1.5 * t)), 1.5); // 6 strokes per loop
-            x[i] = static_cast<float>(hp.high(lp.low(nz.next())) * (0.15 + m));
+            x[i] = static_cast<float>(hp.high(lp.low(double(nz.next()))) * (0.15 + m));
         }
         break;
     }
     case Loop::cream: {
         OnePole lp(700);
         for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = static_cast<float>(lp.low(nz.next()) * 0.8);
+            x[i] = static_cast<float>(lp.low(double(nz.next())) * 0.8);
         break;
     }
     }
@@ -359,11 +359,11 @@ Samples resample(const Samples& in, int from) {
         std::size_t k = static_cast<std::size_t>(x);
         double f = x - k;
         float a = in[std::min(k, in.size() - 1)], b = in[std::min(k + 1, in.size() - 1)];
-        out[i] = static_cast<float>(a + (b - a) * f);
+        out[i] = static_cast<float>(double(a) + double(b - a) * f);
     }
     OnePole lp(9000);
     for (float& v : out)
-        v = static_cast<float>(lp.low(v));
+        v = static_cast<float>(lp.low(double(v)));
     return out;
 }
 
@@ -415,7 +415,7 @@ Samples spoken(const std::string& words, unsigned seed) {
     // brighten: lift what lies above 2 kHz, then a little sparkle under the word
     OnePole lp(2000);
     for (float& x : s)
-        x = static_cast<float>(x + 0.7 * (x - lp.low(x)));
+        x = static_cast<float>(double(x) + 0.7 * (double(x) - lp.low(double(x))));
     Samples out = silence(0.05);
     out.insert(out.end(), s.begin(), s.end());
     out.resize(out.size() + kRate / 3, 0.0f);
@@ -434,18 +434,19 @@ Samples levelled(Samples s, Level level) {
     float peak = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         peak = std::max(peak, std::abs(s[i]));
-        sum += double(s[i]) * s[i];
+        sum += double(s[i]) * double(s[i]);
         if (i >= window)
-            sum -= double(s[i - window]) * s[i - window];
+            sum -= double(s[i - window]) * double(s[i - window]);
         if (i + 1 >= window)
             loudest = std::max(loudest, sum);
     }
     if (peak <= 0)
         return s;
     const double rms = std::sqrt(loudest / double(window));
-    const double gain = std::min(std::pow(10.0, level.loudness_db / 20) / rms, level.peak / peak);
+    const double gain =
+        std::min(std::pow(10.0, level.loudness_db / 20) / rms, level.peak / double(peak));
     for (float& v : s)
-        v = static_cast<float>(v * gain);
+        v = static_cast<float>(double(v) * gain);
     return s;
 }
 

@@ -7,6 +7,7 @@
 //
 // Output is the same, byte for byte, on every run.
 #include "atlas.h"
+#include "composites.h"
 #include "manifest.h"
 #include "paint.h"
 #include "web_icons.h"

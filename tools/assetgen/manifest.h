@@ -27,16 +27,11 @@ struct Asset {
 };
 
 const std::vector<Asset>& manifest();
+// `pattern` with its one %d filled by n: the numbered families' names.
+std::string fmt(const char* pattern, int n);
 const Asset* find_asset(const std::string& name);
 
 // Renders an image asset into a new surface (caller destroys it).
 cairo_surface_t* render(const Asset& a);
-
-// A screen put together from its layer images, for reviewing alignment on the contact sheet.
-struct Composite {
-    std::string title;
-    std::function<void(cairo_t*)> draw; // into a 768 x 1024 canvas, y down
-};
-std::vector<Composite> composites();
 
 } // namespace assetgen

@@ -489,9 +489,9 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         }
         // the loop end sits at the left, where the tip marker tests the face
         double lx = tray ? w * 0.16 : ex, ly = tray ? h * 0.45 : ey;
-        double ex = tray ? w * 0.9 : w - 12, ey = tray ? h * 0.6 : h / 2.0 + 8;
+        double hx = tray ? w * 0.9 : w - 12, hy = tray ? h * 0.6 : h / 2.0 + 8;
         cairo_move_to(cr, lx + 12, ly + 3);
-        cairo_line_to(cr, ex, ey);
+        cairo_line_to(cr, hx, hy);
         set(cr, pal::plum);
         cairo_set_line_width(cr, 18);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -499,7 +499,7 @@ void draw_tool(cairo_t* cr, int w, int h, Tool tool) {
         set(cr, hex(0xDDE3F0));
         cairo_set_line_width(cr, 11);
         cairo_stroke(cr);
-        rounded_rect(cr, (lx + ex) / 2 + 10, (ly + ey) / 2 - 10, (ex - lx) * 0.35, 20, 10);
+        rounded_rect(cr, (lx + hx) / 2 + 10, (ly + hy) / 2 - 10, (hx - lx) * 0.35, 20, 10);
         set(cr, hex(0xFF8CC0));
         cairo_fill_preserve(cr);
         outline(cr, 3);

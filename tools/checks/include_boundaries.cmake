@@ -1,23 +1,27 @@
 # The game's include boundaries, checked on every file of the game folders under ROOT:
 # - no SDL, GL, EGL or stb header, and of the engine only its public headers (engine/NAME.h
 #   in ENGINE_INCLUDE/engine); any other quoted include must name a game folder;
-# - the layers point down: bridge, app, screens, the activities (spa, makeup, dressup, photo),
-#   game. A folder includes its own headers and those of the layers below it, and no activity
-#   includes another.
-#   cmake -DROOT=DIR -DENGINE_INCLUDE=DIR [-DEXPECT=FILE] -P include_boundaries.cmake
-# Fails with one line per breach. With EXPECT (a file of breach lines), it passes only when the
-# breaches are exactly those lines, in any order: the check's own test on a tree of known
-# breaches.
+# - the layers point down: a folder includes its own headers and those of the layers below
+#   it, and folders of one layer (the activities) never include each other.
+#   cmake -DROOT=DIR -DENGINE_INCLUDE=DIR -DLAYERS=bridge:0,app:1,... [-DEXPECT=FILE]
+#         -P include_boundaries.cmake
+# LAYERS: the game folders as FOLDER:LAYER, comma-separated (the root CMakeLists.txt's
+# VELMORA_GAME_LAYERS). Fails with one line per breach. With EXPECT (a file of breach lines), it
+# passes only when the breaches are exactly those lines, in any order: the check's own test on a
+# tree of known breaches.
 cmake_minimum_required(VERSION 3.25)
 
-set(ranks bridge 0 app 1 screens 2 spa 3 makeup 3 dressup 3 photo 3 game 4)
+if(NOT LAYERS)
+    message(FATAL_ERROR "include_boundaries: no -DLAYERS=FOLDER:LAYER,... given")
+endif()
+string(REPLACE "," ";" layers "${LAYERS}")
 set(folders)
-foreach(i RANGE 0 14 2)
-    list(GET ranks ${i} folder)
-    math(EXPR j "${i} + 1")
-    list(GET ranks ${j} rank)
-    set(rank_${folder} ${rank})
-    list(APPEND folders ${folder})
+foreach(entry ${layers})
+    if(NOT entry MATCHES "^([a-z]+):([0-9]+)$")
+        message(FATAL_ERROR "include_boundaries: '${entry}' is not FOLDER:LAYER")
+    endif()
+    set(rank_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    list(APPEND folders ${CMAKE_MATCH_1})
 endforeach()
 
 set(breaches)
@@ -47,9 +51,8 @@ foreach(folder ${folders})
                         set(why "outside the game folders")
                     elseif(rank_${to} GREATER rank_${folder})
                         set(why "a layer above ${folder}/")
-                    elseif(rank_${to} EQUAL 3 AND rank_${folder} EQUAL 3
-                           AND NOT to STREQUAL folder)
-                        set(why "another activity")
+                    elseif(rank_${to} EQUAL rank_${folder} AND NOT to STREQUAL folder)
+                        set(why "another folder of its layer")
                     endif()
                 else()
                     set(why "outside the game folders")

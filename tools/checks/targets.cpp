@@ -84,7 +84,12 @@ struct Maker {
     const Sizes& sizes;
     std::vector<std::string>& missing;
 
-    Box box(const std::string& image, double x, double y, double sx = 1, double sy = 1) const {
+    // The screens' tables hold floats, the check works in doubles: each number is widened here.
+    template <class X, class Y, class SX = double, class SY = double>
+    Box box(const std::string& image, X x, Y y, SX sx = 1, SY sy = 1) const {
+        return sized(image, double(x), double(y), double(sx), double(sy));
+    }
+    Box sized(const std::string& image, double x, double y, double sx, double sy) const {
         auto it = sizes.find(image);
         if (it == sizes.end()) {
             if (std::find(missing.begin(), missing.end(), image) == missing.end())
@@ -157,8 +162,8 @@ makeup_tool_bar_states(const Maker& make) {
             for (int m = 0; m < pages[i].count; ++m)
                 for (MakeupNode& n : nodes)
                     if (n.member == pages[i].moves[m].node) {
-                        n.box.x = pages[i].moves[m].x;
-                        n.box.y = pages[i].moves[m].y;
+                        n.box.x = double(pages[i].moves[m].x);
+                        n.box.y = double(pages[i].moves[m].y);
                     }
         }
     };
@@ -181,7 +186,7 @@ void add_makeup(std::vector<View>& out, const Maker& make) {
                                     {"after page-next", kPageNextAwayOnNext, kPageBackInOnNext},
                                     {"after page-back", kPageNextInOnBack, kPageBackAwayOnBack}};
     for (const auto& [state, nodes] : makeup_tool_bar_states(make)) {
-        View base{"makeup", state, kSquash, {}, {}};
+        View base{"makeup", state, double(kSquash), {}, {}};
         const Box* panel = nullptr;
         const Box* parked_next = nullptr;
         const Box* parked_back = nullptr;
@@ -207,14 +212,14 @@ void add_makeup(std::vector<View>& out, const Maker& make) {
         out.push_back(closed);
 
         Box open_panel = *panel;
-        open_panel.x = kPanelOpenAt.x;
-        open_panel.y = kPanelOpenAt.y;
+        open_panel.x = double(kPanelOpenAt.x);
+        open_panel.y = double(kPanelOpenAt.y);
         base.pictures.push_back(open_panel);
         for (int c = 0; c < kCategoryCount; ++c) {
             const Category& row = kCategories[c];
             PageButtons b[3] = {buttons[0], buttons[1], buttons[2]};
             b[0].next.y = row.page_next_y;
-            const double k = std::max(row.k, row.pulse_high);
+            const double k = double(std::max(row.k, row.pulse_high));
             add_panel_states(out, base, row, kMakeupCategoryNames[c], b, parked_next->what.c_str(),
                              parked_back->what.c_str(), k, make);
         }
@@ -229,7 +234,7 @@ static_assert(std::size(kDressupCategoryNames) == std::size(dressup::kCategories
 
 void add_dressup(std::vector<View>& out, const Maker& make) {
     using namespace dressup;
-    View base{"dress-up", "category buttons in", kSquash, {}, {}};
+    View base{"dress-up", "category buttons in", double(kSquash), {}, {}};
     for (const ButtonRow& row : kButtons)
         base.targets.push_back(make.box(row.image, row.to.x, row.to.y));
     base.targets.push_back(make.box(kFinishImage, kFinishAt.x, kFinishAt.y));
@@ -244,7 +249,7 @@ void add_dressup(std::vector<View>& out, const Maker& make) {
 
     base.pictures.push_back(
         make.box(kSidePanelImage, kPanelOpenAt.x, kPanelOpenAt.y, 1, kSidePanelScaleY));
-    const double k = std::max(kThumbScale, kPulseHigh);
+    const double k = double(std::max(kThumbScale, kPulseHigh));
     for (int c = 0; c < kCategoryCount; ++c) {
         const Category& row = kCategories[c];
         const PageButtons b[3] = {
@@ -273,7 +278,7 @@ void add_spa(std::vector<View>& out, const Maker& make) {
     const engine::Vec2 backs[] = {{back.x, back.y}, kBackButtonAfterNext, kBackButtonOnFirstPage};
     // A tray item pulses up to scale 1 whatever its own scale.
     auto tray_box = [&](const char* image, engine::Vec2 at, float scale, int page) {
-        const double s = std::max(1.0f, scale);
+        const double s = double(std::max(1.0f, scale));
         return make.box(image, kStripAt.x + at.x - page * kStripPageWidth, kStripAt.y + at.y, s, s);
     };
     for (int page = 0; page < 6; ++page) {
@@ -289,7 +294,7 @@ void add_spa(std::vector<View>& out, const Maker& make) {
                     View v{"spa",
                            "strip page " + std::to_string(page) + ", tool " +
                                std::to_string(due.number) + " due",
-                           kSquash,
+                           double(kSquash),
                            {},
                            trays};
                     v.pictures.push_back(plate);
@@ -327,8 +332,8 @@ std::vector<std::string> working_end_faults(const WorkingEnds& ends) {
             continue;
         }
         // Both are drawn in the squashed screen layer.
-        const double dx = it->second.first - tool.tip_offset.x;
-        const double dy = (it->second.second - tool.tip_offset.y) * spa::kSquash;
+        const double dx = it->second.first - double(tool.tip_offset.x);
+        const double dy = (it->second.second - double(tool.tip_offset.y)) * double(spa::kSquash);
         const double apart = std::sqrt(dx * dx + dy * dy);
         if (apart <= kWorkingEndReach)
             continue;
