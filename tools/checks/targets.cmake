@@ -15,7 +15,7 @@ add_custom_command(
     OUTPUT ${TARGET_CHECK_STAMP}
     COMMAND target_check ${VELMORA_ASSET_DIR}/manifest.txt
     COMMAND ${CMAKE_COMMAND} -E touch ${TARGET_CHECK_STAMP}
-    DEPENDS target_check ${CMAKE_BINARY_DIR}/tools/assetgen/assets.stamp
+    DEPENDS target_check ${VELMORA_ASSET_STAMP}
     COMMENT "Checking the touch targets"
     VERBATIM)
 add_custom_target(touch_targets ALL DEPENDS ${TARGET_CHECK_STAMP})
