@@ -281,10 +281,10 @@ void PageLoader::touch(const std::shared_ptr<Texture>& sheet) {
     kept_.insert(kept_.begin(), sheet);
 }
 
-// Lets go of the least recently used pages no picture uses, beyond `budget`; pages of one
-// picture go as soon as nothing uses them. The page in the shared texture stays until another
-// big page takes its place: letting it go would free nothing.
-void PageLoader::evict(std::size_t budget) {
+// Lets go of the least recently used pages no picture uses, beyond `kept_bytes_`; pages of
+// one picture go as soon as nothing uses them. The page in the shared texture stays until
+// another big page takes its place: letting it go would free nothing.
+void PageLoader::evict() {
     auto awaited = [this](const std::optional<std::size_t>& index) {
         return index ? pages_[*index].texture.lock() : nullptr;
     };
@@ -298,7 +298,7 @@ void PageLoader::evict(std::size_t budget) {
             ++it;
             continue;
         }
-        if (unused + bytes > budget || is_single(**it)) {
+        if (unused + bytes > kept_bytes_ || is_single(**it)) {
             it = kept_.erase(it);
             continue;
         }
@@ -338,11 +338,6 @@ std::optional<PageLoader::Upload> PageLoader::begin_upload(std::size_t index, Re
     const Page& page = pages_[index];
     if (auto sheet = take_slot(page))
         return Upload{index, std::move(sheet), {}, 0, 0, false};
-    // A big page the shared texture cannot take (a screen still draws the page in it) comes
-    // up beside it, two big pages held at once while the next screen is made before the last
-    // one goes: the pages no picture uses go first rather than add to that.
-    if (shares_slot(page))
-        evict(0);
     const std::uint32_t handle = renderer.create_blank_texture(page.width, page.height);
     if (handle == 0)
         return std::nullopt;
@@ -458,7 +453,7 @@ bool PageLoader::is_single(const Texture& sheet) const {
 }
 
 void PageLoader::pump(std::size_t bytes, Renderer& renderer) {
-    evict(kept_bytes_);
+    evict();
     if (!upload_) {
         // The first prefetched page the loader has begun.
         for (auto it = waiting_.begin(); it != waiting_.end(); ++it)

@@ -123,7 +123,7 @@ private:
     void wait_for_end(Page& page);
     bool claim(Page& page);
 
-    void evict(std::size_t budget);
+    void evict();
     bool is_single(const Texture& sheet) const;
     std::shared_ptr<Texture> take_slot(const Page& page);
     std::optional<Upload> begin_upload(std::size_t index, Renderer& renderer);

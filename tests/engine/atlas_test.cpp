@@ -311,36 +311,6 @@ TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
         0);
 }
 
-// The next screen is made before the last one goes: a big page it needs beside the shared
-// texture (still drawn) is a second big page at once, so unused pages go first whatever the
-// budget; pages in use stay.
-TEST_F(AtlasTest, BigPageBesideTheSharedTextureFirstLetsUnusedPagesGo) {
-    RecordingRenderer& renderer = use_renderer(true);
-    write_png("other.png", velmora::test::pattern_image(80, 30, 3));
-    write_png("small.png", velmora::test::pattern_image(20, 20, 4));
-    write_png("kept.png", velmora::test::pattern_image(20, 20, 5));
-    velmora::test::write_text(assets_.file("atlas.txt"), std::string(kTable) +
-                                                             "other.png\tother.png\t0\t0\t80\t30\n"
-                                                             "c.png\tother.png\t2\t2\t12\t12\n"
-                                                             "small.png\tsmall.png\t0\t0\t20\t20\n"
-                                                             "s.png\tsmall.png\t1\t1\t8\t8\n"
-                                                             "kept.png\tkept.png\t0\t0\t20\t20\n"
-                                                             "k.png\tkept.png\t1\t1\t8\t8\n");
-    cache().set_shared_slot_bytes(5000); // the two pages over 5,000 bytes share
-    auto b = cache().get("b.png");
-    const std::uint32_t shared = b->handle;
-    const std::uint32_t unused = cache().get("s.png")->handle; // let go at once
-    auto held = cache().get("k.png");
-    cache().pump();
-    ASSERT_TRUE(renderer.destroyed_textures.empty()); // within the budget
-
-    auto c = cache().get("c.png");
-    EXPECT_NE(c->handle, shared);
-    EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{unused});
-    EXPECT_EQ(cache().get("b.png")->handle, shared);
-    EXPECT_EQ(cache().get("k.png")->handle, held->handle);
-}
-
 TEST_F(AtlasTest, PrefetchDoesNothingWithoutPixelsOrForNamesOffThePages) {
     RecordingRenderer& renderer = use_renderer(false);
     cache().prefetch("a.png");
