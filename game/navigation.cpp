@@ -4,6 +4,8 @@
 
 #include "app/skeleton.h"
 #include "dressup/Dressup_playarea.h"
+#include "engine/director.h"
+#include "engine/files.h"
 #include "makeup/Makeup_screen_playarea.h"
 #include "photo/photo_view_playarea.h"
 #include "screens/Description_screen.h"
@@ -28,8 +30,12 @@ constexpr ScreenEntry kScreens[] = {
     {"photo_view_playarea", &photo_view_playarea::createScene},
 };
 
+// A screen opens once its pictures are in (in a browser they may still be arriving: the page
+// shows its loading bar meanwhile).
 void go_to(Screen screen) {
-    engine::Director::instance().replace_scene(kScreens[int(screen)].factory());
+    engine::when_assets_arrived(
+        [screen] { engine::Director::instance().replace_scene(kScreens[int(screen)].factory()); },
+        true);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ struct WebHost {
     std::unique_ptr<engine::RealTimeLoop> loop; // the real-time game (no script)
     double game_seconds = 0;                    // the game's own time: the frames' steps added up
     bool first_frame_told = false;
+    bool waiting_told = false;
     bool measure = false; // the page asked for whole frame times (?measure)
     // Script mode: the commands and the next one to run.
     std::optional<std::vector<engine::ScriptCommand>> script;
@@ -57,6 +58,11 @@ EM_JS(void, page_event, (const char* name, const char* detail), {
     if (Module.onGameEvent)
         Module.onGameEvent(UTF8ToString(name), UTF8ToString(detail));
 });
+// clang-format on
+
+// Whether the page starts the game before all its packages are in (the title's first).
+// clang-format off
+EM_JS(int, page_assets_arriving, (), { return Module.assetsArriving ? 1 : 0; });
 // clang-format on
 
 // The game's own time of each real-time frame (input, update, draw calls issued), kept for
@@ -139,6 +145,11 @@ void real_time_frame() {
     }
     page_frame_time(host.backends.platform->seconds() * 1000.0 - host.loop->frame_start() * 1000.0);
     tell_first_frame();
+    // A screen waits for pictures still on their way: the page shows its loading bar.
+    if (!host.waiting_told && engine::child_awaits_assets()) {
+        host.waiting_told = true;
+        page_event("waiting-for-assets", "");
+    }
 }
 
 // One browser frame of a script: its next command (a wait runs all its frames at once).
@@ -190,6 +201,11 @@ EMSCRIPTEN_KEEPALIVE void velmora_key_back() {
     engine::Director::instance().queue_input(e);
 }
 
+// The page has handed over the rest of the packages: what waited for them goes on.
+EMSCRIPTEN_KEEPALIVE void velmora_assets_arrived() {
+    engine::set_assets_arriving(false);
+}
+
 // The game's own time, in seconds, for tests that wait on the game rather than the clock.
 EMSCRIPTEN_KEEPALIVE double velmora_game_seconds() {
     return host.game_seconds;
@@ -208,7 +224,10 @@ int main() {
     boot.writable_dir = "/writable";
     std::string error;
     bool opened = false;
-    boot.before_launch = [&] { opened = open_backends(error); };
+    boot.before_launch = [&] {
+        engine::set_assets_arriving(page_assets_arriving() != 0);
+        opened = open_backends(error);
+    };
     boot_game(boot);
     if (!opened) {
         page_event("failed", error.c_str());

@@ -14,7 +14,8 @@ import struct
 import sys
 
 site, icons = sys.argv[1:3]
-PACKAGES = ['assets-start', 'assets-spa', 'assets-makeup', 'assets-dressup', 'assets-photo']
+PACKAGES = ['assets-start', 'assets-common', 'assets-spa', 'assets-makeup', 'assets-dressup',
+            'assets-photo']
 HASHED = (['velmora.js', 'velmora.wasm', 'velmora.worker.js', 'page.js', 'page.css'] +
           [p + ext for p in PACKAGES for ext in ('.js', '.data')] +
           ['icon-192.png', 'icon-512.png', 'apple-touch-icon.png', 'favicon-32.png'])

@@ -196,12 +196,23 @@ public:
     }
 
     void play_music(const std::string& path, bool loop) override {
-        if (present(path))
+        wanted_music_ = path;
+        if (present(path)) {
             wa_play_music(path.c_str(), loop, 0.0);
-        else
-            wa_stop_music();
+            return;
+        }
+        wa_stop_music();
+        // Still on its way: it starts when it arrives, unless other music was asked for since.
+        if (assets_arriving())
+            when_assets_arrived([this, path, loop] {
+                if (wanted_music_ == path)
+                    play_music(path, loop);
+            });
     }
-    void stop_music() override { wa_stop_music(); }
+    void stop_music() override {
+        wanted_music_.clear();
+        wa_stop_music();
+    }
     void pause_music() override { wa_pause_music(); }
     void resume_music() override { wa_resume_music(); }
     unsigned play_effect(const std::string& path, bool loop) override {
@@ -230,6 +241,8 @@ private:
     bool present(const std::string& path) {
         if (file_exists(path))
             return true;
+        if (assets_arriving()) // not missing yet: on its way
+            return false;
         if (reported_.insert(path).second) {
             const std::string& dir = asset_dir();
             const bool inside = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0;
@@ -239,6 +252,7 @@ private:
     }
 
     std::unordered_set<std::string> reported_;
+    std::string wanted_music_; // the music last asked for, until stopped
     unsigned next_id_ = 1;
 };
 

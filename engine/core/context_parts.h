@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +32,10 @@ struct Engine::Parts {
 
     std::string asset_dir;
     std::string writable_dir;
+    // Assets still on their way (the browser's later packages) and what waits for them.
+    bool assets_arriving = false;
+    std::vector<std::function<void()>> awaiting_assets;
+    bool child_awaits_assets = false;
     LogState log;
     RandomStream game_random;
     RandomStream particle_random;

@@ -36,6 +36,37 @@ std::string join(const std::string& dir, const std::string& name) {
 
 } // namespace
 
+void set_assets_arriving(bool arriving) {
+    Engine::Parts& p = parts();
+    p.assets_arriving = arriving;
+    if (arriving)
+        return;
+    // Moved out first: what runs may ask to wait again.
+    std::vector<std::function<void()>> ready = std::move(p.awaiting_assets);
+    p.awaiting_assets.clear();
+    p.child_awaits_assets = false;
+    for (auto& then : ready)
+        then();
+}
+
+bool assets_arriving() {
+    return parts().assets_arriving;
+}
+
+void when_assets_arrived(std::function<void()> then, bool child_waits) {
+    Engine::Parts& p = parts();
+    if (!p.assets_arriving) {
+        then();
+        return;
+    }
+    p.awaiting_assets.push_back(std::move(then));
+    p.child_awaits_assets = p.child_awaits_assets || child_waits;
+}
+
+bool child_awaits_assets() {
+    return parts().child_awaits_assets;
+}
+
 std::string default_writable_dir(const std::string& name) {
     // Only absolute folders count (XDG says to ignore relative ones): a relative one would
     // land wherever the program happened to be started.

@@ -431,6 +431,52 @@ TEST_F(AtlasTest, PageThatArrivesAfterTheTableServesItsPictures) {
     }
 }
 
+// In a browser a screen's page may still be on its way when the screen before readies it: the
+// early prefetch must not keep it as broken, so the screen finds it whole once it is in.
+TEST_F(AtlasTest, PagePrefetchedBeforeItArrivesServesOnceItIsIn) {
+    std::filesystem::remove(assets_.file("page.png"));
+    lines_.clear();
+    use_renderer(true);
+    cache().prefetch("a.png");
+    for (int i = 0; i < 20; ++i) {
+        cache().pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    write_png("page.png", page_with(a_, b_));
+    auto a = cache().get("a.png");
+    EXPECT_TRUE(lines_.empty());
+    EXPECT_NE(a->page, nullptr);
+    EXPECT_EQ(a->frame, kFrameA);
+}
+
+// What waits for assets on their way runs once they are in, in the order asked, and only then;
+// with nothing on its way it runs at once. Work that asks again as it runs waits for the next
+// arrival when more is on its way by then.
+TEST_F(AtlasTest, WorkWaitingForAssetsRunsInOrderOnceTheyAreIn) {
+    std::vector<int> ran;
+    engine::when_assets_arrived([&] { ran.push_back(0); });
+    EXPECT_EQ(ran, std::vector<int>{0});
+    engine::set_assets_arriving(true);
+    engine::when_assets_arrived([&] { ran.push_back(1); });
+    // Only a waiting child makes the host show that the game loads.
+    EXPECT_FALSE(engine::child_awaits_assets());
+    engine::when_assets_arrived(
+        [&] {
+            ran.push_back(2);
+            engine::set_assets_arriving(true);
+            engine::when_assets_arrived([&] { ran.push_back(3); });
+        },
+        true);
+    EXPECT_TRUE(engine::child_awaits_assets());
+    EXPECT_EQ(ran.size(), 1u);
+    engine::set_assets_arriving(false);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(engine::assets_arriving());
+    EXPECT_FALSE(engine::child_awaits_assets());
+    engine::set_assets_arriving(false);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(AtlasTest, TrimmedPictureKeepsItsSizeAndDrawsOnlyItsStoredPart) {
     use_renderer(true);
     // "t.png" is 20 x 10; only its part (8, 2, 6, 4) is stored, at (40, 20) on the page.

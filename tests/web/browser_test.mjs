@@ -1,6 +1,6 @@
 // The web build in a real browser: headless chromium (Debian's), driven by puppeteer-core.
 //   node tests/web/browser_test.mjs --site DIR --desktop VELMORA --classes DIR [--out DIR]
-//        [--measure 1] [--cores 0,1]
+//        [--measure 1|start] [--cores 0,1]
 // 1. the scripted walk (tests/web/walk.script) on the page prints the trace the desktop host
 //    prints for the same script, line for line; ?script= takes nothing but a file beside the page;
 // 2. the page: letterbox and pixel ratio, a hidden tab stands still and is silent, the exit
@@ -12,7 +12,8 @@
 // 5. the kept site: a second visit fetches nothing, an offline reload plays the whole walk with
 //    the WebGL context lost and restored on every screen, the page is installable, and a new
 //    build replaces the old copy;
-// 6. with --measure: the figures of docs/web.md (chromium pinned to --cores, default 0,1).
+// 6. with --measure: the figures of docs/web.md (chromium pinned to --cores, default 0,1;
+//    `--measure start` only the start-up's).
 // Every wait is on what the page prints (trace lines, notes), never a fixed sleep.
 // Exits 0 when every check passed; 3 (with the reason) when chromium cannot start here at all.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -501,9 +502,12 @@ async function pageAndLifecycle(browser, base) {
 }
 
 // --- 3. Connections ------------------------------------------------------------------------
-async function slowConnection(browser, base) {
-    // About 1 MB/s: the start package takes a second and a half, the rest five more.
-    const opened = await openPage(browser, base, {
+async function slowConnection(browser, front) {
+    // About 1 MB/s: the title's package takes half a second, the rest six more. The chooser's
+    // package is held back until Play is tapped, so the tap always comes before it.
+    let tapped = false;
+    front.fault = (url) => (!tapped && /^\/assets-common\./.test(url) ? 'drop' : null);
+    const opened = await openPage(browser, front.base, {
         before: (p, cdp) => cdp.send('Network.emulateNetworkConditions', {
             offline: false, latency: 20, downloadThroughput: 1e6, uploadThroughput: 1e6 }),
     });
@@ -511,7 +515,22 @@ async function slowConnection(browser, base) {
     const { notes, trace } = log;
     const { act, line, scene, tap } = player(page, log);
     await line('the title', scene('HelloWorld'), 0, 60000);
+    const silent = await page.evaluate(() => !(Module.webAudio.music || {}).playing);
+    const asked = trace.length;
+    tapped = true;
     await act('play', 384, 170, scene('level_screen'));
+    front.fault = () => null;
+    // The chooser opened only after its pictures were in, the title's music once it arrived.
+    const chooserWaited = notes.includes("waiting for the chooser's pictures") &&
+        notes.some((n) => n.startsWith("the chooser's pictures are in")) &&
+        trace.slice(asked).some((l) => / sound play_btn\.mp3$/.test(l));
+    const music = await page.evaluate(() => {
+        const m = Module.webAudio.music;
+        return !!m && m.path.endsWith('Halloween.mp3') && !m.playing.stopped;
+    });
+    check("a tap on Play before the chooser's pictures are in waits for them; the title's " +
+          'music starts once it arrives', silent && chooserWaited && music,
+          JSON.stringify({ silent, chooserWaited, music }));
     await waitFor('the hold', () => notes.includes("waiting for the activities' pictures"), 5000)
         .catch(() => {});
     const held = notes.includes("waiting for the activities' pictures");
@@ -813,6 +832,8 @@ async function measure(browser, front) {
     }
     console.log('web: start-up\n| connection | visit | first frame ms | chooser ready ms | ' +
                 'fetched |\n|---|---|---|---|---|\n' + rows.join('\n'));
+    if (args.measure === 'start')
+        return;
     // Frame times by screen on the walk, at 768 x 1024 (dpr 1) and on a dpr-3 phone.
     for (const [label, viewport] of [
         ['768 x 1024', { width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true }],
@@ -886,7 +907,7 @@ try {
         if (run('page'))
             await pageAndLifecycle(browser, base);
         if (run('connection')) {
-            await slowConnection(browser, base);
+            await slowConnection(browser, front);
             await droppedConnection(browser, front);
         }
         if (run('walk')) {

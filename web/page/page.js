@@ -8,11 +8,14 @@
 // The page's own names stay inside; only Module is global (the program's script reads it).
 (() => {
 
-    // Asset packages in the order the game needs them: the first holds the menus, the sounds,
-    // the particles and the font, and the game starts when it is in; the activities' pages follow
-    // at once, one after the other, long before a child can reach them.
-    const PACKAGES = ['assets-start', 'assets-spa', 'assets-makeup', 'assets-dressup',
-                      'assets-photo'];
+    // Asset packages in the order the game needs them: the first holds only what the title
+    // draws, and the game starts when it is in; right after its first frame come the chooser's
+    // page, the sounds, the particles and the font (the title's music starts when they are in,
+    // and a screen asked for before waits under the loading bar), then the activities' pages,
+    // one after the other, long before a child can reach them.
+    const PACKAGES = ['assets-start', 'assets-common', 'assets-spa', 'assets-makeup',
+                      'assets-dressup', 'assets-photo'];
+    const COMMON = 'assets-common';
     const DESIGN = { width: 768, height: 1024 };
     // The build's files under their hashed names, and each package's size and SHA-256: written
     // into the page by the build (scripts/web). Without it (a page served from the sources) the
@@ -207,6 +210,9 @@
             arrived.delete(name);
             return bytes || null;
         },
+        // Without a script the game starts on the first package alone; the rest arrive while
+        // the title plays.
+        assetsArriving: !scripted,
         // ?measure: every frame waits for the GPU, so its time is its whole cost (measurements).
         measureFrames: params.has('measure'),
         onGameEvent: (name, detail) => {
@@ -216,6 +222,10 @@
                 note('first frame ' + Math.round(performance.now()) + ' ms after load');
                 if (!scripted)
                     loadPackages(PACKAGES.slice(1)).catch((e) => note('failed ' + e.message));
+            } else if (name === 'waiting-for-assets') {
+                loading.hidden = false;
+                shield.hidden = false;
+                note('waiting for the chooser\'s pictures');
             } else {
                 note(name + (detail ? ' ' + detail : ''));
             }
@@ -351,6 +361,11 @@
             // Its data goes into the file system as the script runs (before main, when the
             // program has not started yet).
             await loadScript(fileName(name + '.js'));
+            if (name === COMMON && !scripted) {
+                Module._velmora_assets_arrived();
+                note('the chooser\'s pictures are in ' + Math.round(performance.now()) +
+                     ' ms after load');
+            }
             --pending;
             if (pending === 0 && activitiesAsked)
                 releaseChooser();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,17 @@ namespace engine {
 // set).
 void set_asset_dir(const std::string& dir);
 const std::string& asset_dir();
+// Whether some of the asset folder's files are still on their way: in a browser, the packages
+// after the title's arrive while the title plays. Work that needs them waits
+// (when_assets_arrived); a missing file is then not yet a fault.
+void set_assets_arriving(bool arriving);
+bool assets_arriving();
+// Runs `then` now when no assets are on their way, else once they are all in (in the order
+// asked, when set_assets_arriving(false) is called). `child_waits`: a child waits for it (a
+// screen asked for), so the host shows that the game is loading.
+void when_assets_arrived(std::function<void()> then, bool child_waits = false);
+// Whether a child waits for them.
+bool child_awaits_assets();
 // Full path of an asset named by the game (a relative name such as "fonts/Marker Felt.ttf").
 std::string asset_path(const std::string& name);
 // Full path for a file name found inside an asset (untrusted): only its base name is used,
