@@ -35,12 +35,14 @@ start_game
 # The top-level windows titled Velmora (xwininfo: SDL names its message box in UTF-8 only,
 # which xdotool's search does not read).
 windows() { xwininfo -root -children 2>/dev/null | awk '$2 == "\"Velmora\":" {print $1}'; }
-wait_for_windows() { # COUNT: until that many windows named Velmora are up
-    for _ in $(seq 100); do
+wait_for_windows() { # COUNT: until that many windows named Velmora are up (a loaded machine
+    # takes seconds to open a window with the software GL driver)
+    for _ in $(seq 300); do
         [ "$(windows | wc -l)" -eq "$1" ] && return 0
         sleep 0.1
     done
-    echo "expected $1 window(s) named Velmora, found $(windows | wc -l)"
+    echo "expected $1 window(s) named Velmora, found $(windows | wc -l); the display holds:"
+    xwininfo -root -children 2>&1 | tail -n +6
     cat "$work/game.log"
     exit 1
 }
