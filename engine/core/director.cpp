@@ -112,12 +112,10 @@ void Director::deliver_input() {
             dispatcher.dispatch_key(running_.get(), e.key, false);
             break;
         case T::did_enter_background:
-            enter_background();
-            break;
         case T::will_enter_foreground:
-            enter_foreground();
-            break;
         case T::quit:
+            // Not input: the lifecycle has one way in, whoever queued it here.
+            route_event(e);
             break;
         }
     }

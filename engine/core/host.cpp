@@ -48,19 +48,12 @@ void enter_foreground() {
 
 void route_event(const PlatformEvent& e) {
     using Type = PlatformEvent::Type;
-    switch (e.type) {
-    case Type::did_enter_background:
+    if (e.type == Type::did_enter_background)
         enter_background();
-        break;
-    case Type::will_enter_foreground:
+    else if (e.type == Type::will_enter_foreground)
         enter_foreground();
-        break;
-    case Type::quit:
-        break;
-    default:
+    else if (e.type != Type::quit)
         Director::instance().queue_input(e);
-        break;
-    }
 }
 
 RealTimeLoop::RealTimeLoop(const Backends& backends)

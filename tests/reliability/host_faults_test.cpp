@@ -26,11 +26,11 @@ using velmora::test::ProgramRun;
 
 // Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit.
 ProgramRun velmora(const std::vector<std::string>& args, int file_blocks = 0) {
-    velmora::test::ProgramSpec spec;
-    spec.args = args;
-    spec.file_blocks = file_blocks;
-    spec.hang_seconds = kHangSeconds;
-    return velmora::test::run_program(VELMORA_PROGRAM, spec);
+    velmora::test::ProgramOptions options;
+    options.args = args;
+    options.file_blocks = file_blocks;
+    options.hang_seconds = kHangSeconds;
+    return velmora::test::run_program(VELMORA_PROGRAM, options);
 }
 
 TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {

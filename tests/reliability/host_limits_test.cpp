@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velmora::test::ProgramOptions;
 using velmora::test::ProgramRun;
-using velmora::test::ProgramSpec;
 using velmora::test::TempFolder;
 using velmora::test::write_text;
 
@@ -117,11 +117,11 @@ std::string without_quarantine() {
 
 ProgramRun velmora(const ScratchHome& scratch, std::vector<std::string> args,
                    std::vector<std::string> env = {}) {
-    ProgramSpec spec;
-    spec.args = std::move(args);
-    spec.env = scratch.env();
-    spec.env.insert(spec.env.end(), env.begin(), env.end());
-    return velmora::test::run_program(VELMORA_PROGRAM, spec);
+    ProgramOptions options;
+    options.args = std::move(args);
+    options.env = scratch.env();
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    return velmora::test::run_program(VELMORA_PROGRAM, options);
 }
 
 // A headless walk with every share leaves the pictures folder and the game's data folder as
@@ -158,11 +158,11 @@ TEST(HostLimits, ABadPicturesSettingDoesNotHoldUpTheStart) {
             ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
         else
             fs::create_symlink(what, settings);
-        ProgramSpec spec;
-        spec.args = {"--headless", "--script", script};
-        spec.env = scratch.env();
-        spec.hang_seconds = 20;
-        const ProgramRun run = velmora::test::run_program(VELMORA_PROGRAM, spec);
+        ProgramOptions options;
+        options.args = {"--headless", "--script", script};
+        options.env = scratch.env();
+        options.hang_seconds = 20;
+        const ProgramRun run = velmora::test::run_program(VELMORA_PROGRAM, options);
         ASSERT_FALSE(run.hung) << "still starting after 20 s";
         EXPECT_EQ(run.status, 0) << run.output;
     }
@@ -206,18 +206,18 @@ TEST(HostLimits, InterruptsEndTheTourAndTheGlMonkeyAtOnce) {
         SCOPED_TRACE(c.what);
         ScratchHome scratch;
         const std::string tour_dir = scratch.root.file("tour");
-        ProgramSpec spec;
-        spec.args = c.tour
-                        ? std::vector<std::string>{"--tour", tour_dir}
-                        : std::vector<std::string>{"--headless", "--render", "gl",     "--monkey",
-                                                   "5",          "--events", "1000000"};
-        spec.env = scratch.env();
-        spec.signal = c.signal;
+        ProgramOptions options;
+        options.args =
+            c.tour ? std::vector<std::string>{"--tour", tour_dir}
+                   : std::vector<std::string>{"--headless", "--render", "gl",     "--monkey",
+                                              "5",          "--events", "1000000"};
+        options.env = scratch.env();
+        options.signal = c.signal;
         // The game's first log line, on unbuffered standard error: the host is up and the
         // first frames are being drawn.
-        spec.signal_after = "velmora_main_hook";
-        spec.signal_delay = std::chrono::milliseconds(500);
-        const ProgramRun run = velmora::test::run_program(VELMORA_PROGRAM, spec);
+        options.signal_after = "velmora_main_hook";
+        options.signal_delay = std::chrono::milliseconds(500);
+        const ProgramRun run = velmora::test::run_program(VELMORA_PROGRAM, options);
         ASSERT_FALSE(run.hung) << run.output.substr(0, 2000);
         ASSERT_GE(run.seconds_after_signal, 0.0) << "never signalled:\n" << run.output;
         EXPECT_EQ(run.status, 128 + c.signal) << run.output.substr(run.output.size() - 2000);

@@ -55,7 +55,7 @@ inline std::string tour_walk(const std::string& last = "") {
     return script;
 }
 
-struct ProgramSpec {
+struct ProgramOptions {
     std::vector<std::string> args;
     int file_blocks = 0;          // > 0: this file-size limit (512-byte blocks, as ulimit -f)
     std::vector<std::string> env; // "NAME=VALUE" set, "NAME" removed
@@ -82,19 +82,19 @@ inline std::vector<std::string> child_environment(const std::vector<std::string>
     return env;
 }
 
-inline ProgramRun run_program(const std::string& program, const ProgramSpec& spec) {
+inline ProgramRun run_program(const std::string& program, const ProgramOptions& options) {
     std::vector<std::string> all{"/bin/sh", "-c",
-                                 (spec.file_blocks > 0
-                                      ? "ulimit -f " + std::to_string(spec.file_blocks) + " && "
+                                 (options.file_blocks > 0
+                                      ? "ulimit -f " + std::to_string(options.file_blocks) + " && "
                                       : std::string()) +
                                      "exec \"$0\" \"$@\"",
                                  program};
-    all.insert(all.end(), spec.args.begin(), spec.args.end());
+    all.insert(all.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = child_environment(spec.env);
+    std::vector<std::string> env = child_environment(options.env);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -138,7 +138,7 @@ inline ProgramRun run_program(const std::string& program, const ProgramSpec& spe
         return run;
     }
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(spec.hang_seconds);
+    const auto deadline = Clock::now() + std::chrono::seconds(options.hang_seconds);
     Clock::time_point signal_at{}, signalled{};
     bool open_out = true, open_err = true;
     while (open_out || open_err) {
@@ -148,12 +148,12 @@ inline ProgramRun run_program(const std::string& program, const ProgramSpec& spe
             ::kill(pid, SIGKILL);
             break;
         }
-        if (spec.signal != 0 && signal_at == Clock::time_point{} &&
-            run.output.find(spec.signal_after) != std::string::npos)
-            signal_at = now + spec.signal_delay;
+        if (options.signal != 0 && signal_at == Clock::time_point{} &&
+            run.output.find(options.signal_after) != std::string::npos)
+            signal_at = now + options.signal_delay;
         if (signal_at != Clock::time_point{} && signalled == Clock::time_point{} &&
             now >= signal_at) {
-            ::kill(pid, spec.signal);
+            ::kill(pid, options.signal);
             signalled = now;
         }
         pollfd p[2] = {{open_out ? out_pipe[0] : -1, POLLIN, 0},
