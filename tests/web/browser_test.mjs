@@ -379,13 +379,15 @@ async function scriptedWalk(browser, base) {
           log.notes.filter((n) => n.startsWith('script-')).join());
     await closePage(opened);
 
+    const writable = mkdtempSync(join(tmpdir(), 'velmora-desktop-'));
     const desktop = spawnSync(args.desktop, [
-        '--headless', '--script', join(here, 'walk.script'), '--trace', '--writable',
-        mkdtempSync(join(tmpdir(), 'velmora-desktop-')), '--java-classpath', args.classes], {
+        '--headless', '--script', join(here, 'walk.script'), '--trace', '--writable', writable,
+        '--java-classpath', args.classes], {
         encoding: 'utf8',
         env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
                ASAN_OPTIONS: 'handle_segv=0:detect_leaks=0:allow_user_segv_handler=1' },
     });
+    rmSync(writable, { recursive: true, force: true });
     const expected = comparable(desktop.stdout.split('\n').filter((l) => TRACE_LINE.test(l)));
     const actual = comparable(log.trace);
     let first = -1;
