@@ -125,17 +125,21 @@ void PageLoader::make_shared_slot(std::size_t slot_bytes, Renderer& renderer) {
             slot_w_ = std::max(slot_w_, page.width);
             slot_h_ = std::max(slot_h_, page.height);
         }
-    if (slot_w_ == 0)
-        return;
+    if (slot_w_ > 0)
+        slot_ = new_slot(renderer);
+}
+
+std::shared_ptr<Texture> PageLoader::new_slot(Renderer& renderer) const {
     const std::uint32_t handle = renderer.create_blank_texture(slot_w_, slot_h_);
     if (handle == 0)
-        return;
-    slot_ = std::make_shared<Texture>();
-    slot_->name = "shared page";
-    slot_->width = slot_->page_width = slot_w_;
-    slot_->height = slot_->page_height = slot_h_;
-    slot_->handle = handle;
-    slot_->owner = &renderer;
+        return nullptr;
+    auto slot = std::make_shared<Texture>();
+    slot->name = "shared page";
+    slot->width = slot->page_width = slot_w_;
+    slot->height = slot->page_height = slot_h_;
+    slot->handle = handle;
+    slot->owner = &renderer;
+    return slot;
 }
 
 // --- the loader thread ---------------------------------------------------------------------
@@ -282,8 +286,9 @@ void PageLoader::touch(const std::shared_ptr<Texture>& sheet) {
 }
 
 // Lets go of the least recently used pages no picture uses, beyond `kept_bytes_`; pages of
-// one picture go as soon as nothing uses them. The page in the shared texture stays until
-// another big page takes its place: letting it go would free nothing.
+// one picture, and pages in a shared texture that another has replaced, go as soon as nothing
+// uses them. The page in the shared texture stays until another big page takes its place:
+// letting it go would free nothing.
 void PageLoader::evict() {
     auto awaited = [this](const std::optional<std::size_t>& index) {
         return index ? pages_[*index].texture.lock() : nullptr;
@@ -298,7 +303,8 @@ void PageLoader::evict() {
             ++it;
             continue;
         }
-        if (unused + bytes > kept_bytes_ || is_single(**it)) {
+        const bool replaced_slot = (*it)->page && (*it)->page != slot_;
+        if (unused + bytes > kept_bytes_ || is_single(**it) || replaced_slot) {
             it = kept_.erase(it);
             continue;
         }
@@ -307,17 +313,22 @@ void PageLoader::evict() {
     }
 }
 
-// The shared texture for the page, unless a picture uses the page in it now (or it is being
-// filled): the page there goes.
-std::shared_ptr<Texture> PageLoader::take_slot(const Page& page) {
+// The shared texture for the page; the page there goes. While that page is in use (the screen
+// that shows it still stands while the next is built) or still going up, a new shared texture
+// takes over, and the old one goes with the last picture on it: two big pages live together
+// only while two screens do.
+std::shared_ptr<Texture> PageLoader::take_slot(const Page& page, Renderer& renderer) {
     if (!slot_ || !shares_slot(page))
         return nullptr;
-    std::shared_ptr<Texture> tenant = slot_tenant_.lock();
-    if (tenant) {
+    if (std::shared_ptr<Texture> tenant = slot_tenant_.lock()) {
         const bool filling = upload_ && upload_->sheet == tenant;
         const long holders = 1 + (std::find(kept_.begin(), kept_.end(), tenant) != kept_.end());
-        if (filling || tenant.use_count() > holders)
-            return nullptr;
+        if (filling || tenant.use_count() > holders) {
+            std::shared_ptr<Texture> fresh = new_slot(renderer);
+            if (!fresh)
+                return nullptr;
+            slot_ = std::move(fresh);
+        }
         std::erase(kept_, tenant);
     }
     auto sheet = std::make_shared<Texture>();
@@ -336,7 +347,7 @@ std::shared_ptr<Texture> PageLoader::take_slot(const Page& page) {
 // the renderer cannot.
 std::optional<PageLoader::Upload> PageLoader::begin_upload(std::size_t index, Renderer& renderer) {
     const Page& page = pages_[index];
-    if (auto sheet = take_slot(page))
+    if (auto sheet = take_slot(page, renderer))
         return Upload{index, std::move(sheet), {}, 0, 0, false};
     const std::uint32_t handle = renderer.create_blank_texture(page.width, page.height);
     if (handle == 0)

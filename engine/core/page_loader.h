@@ -125,7 +125,8 @@ private:
 
     void evict();
     bool is_single(const Texture& sheet) const;
-    std::shared_ptr<Texture> take_slot(const Page& page);
+    std::shared_ptr<Texture> new_slot(Renderer& renderer) const;
+    std::shared_ptr<Texture> take_slot(const Page& page, Renderer& renderer);
     std::optional<Upload> begin_upload(std::size_t index, Renderer& renderer);
     Fed upload_bands(Upload& up, std::size_t bytes, bool wait, Renderer& renderer);
     void trim(Upload& up);
@@ -147,6 +148,8 @@ private:
     // Pages over `slot_bytes_` share one texture the size of the largest, made with the table
     // (a big texture takes a renderer tens of milliseconds to make: no screen change should
     // wait for one). Each is drawn from the texture's top-left corner; one is there at a time.
+    // A page asked for while the one there is still shown gets a new shared texture, which
+    // replaces this one from then on.
     std::size_t slot_bytes_ = kSharedSlotBytes;
     int slot_w_ = 0, slot_h_ = 0;
     std::shared_ptr<Texture> slot_;

@@ -275,40 +275,47 @@ TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
     EXPECT_EQ(b->page_height, 40);
     EXPECT_EQ(b->frame, kFrameB);
 
-    // While b is shown, the other page gets a texture of its own.
-    auto c_own = cache().get("c.png");
-    EXPECT_NE(c_own->handle, shared);
-    EXPECT_EQ(renderer.uploads.size(), 2u);
-    EXPECT_EQ(c_own->page_width, 80);
-    EXPECT_EQ(c_own->page_height, 30);
-    c_own.reset();
+    // While b is shown (its screen still stands while the next is built), the other page gets
+    // a new shared texture, which serves the big pages from then on.
+    auto c_pic = cache().get("c.png");
+    ASSERT_EQ(renderer.uploads.size(), 2u);
+    const std::uint32_t second = c_pic->handle;
+    EXPECT_NE(second, shared);
+    EXPECT_EQ(renderer.uploads[1].width, 80);
+    EXPECT_EQ(renderer.uploads[1].height, 40);
+    EXPECT_EQ(c_pic->page_height, 40);
+    EXPECT_FLOAT_EQ(c_pic->placement({12, 12}).v1, 14.0f / 40.0f);
     cache().set_kept_bytes(0);
+    c_pic.reset();
     cache().pump();
+    EXPECT_TRUE(renderer.destroyed_textures.empty()) << "b still shows its page";
+
+    // The first shared texture goes with the last picture on it: two big pages live together
+    // only while two screens do.
+    b.reset();
+    cache().pump();
+    EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{shared});
 
     // Unused, the page in the shared texture stays there whatever the budget (letting it go
     // would free nothing): asked for again, it is not uploaded again.
-    b.reset();
-    cache().pump();
     const std::size_t bands = renderer.bands.size();
-    b = cache().get("b.png");
-    EXPECT_EQ(b->handle, shared);
+    c_pic = cache().get("c.png");
+    EXPECT_EQ(c_pic->handle, second);
     EXPECT_EQ(renderer.bands.size(), bands);
 
-    // Once b's page is unused, the other page takes the shared texture: nothing new is made.
-    b.reset();
-    auto c_shared = cache().get("c.png");
-    EXPECT_EQ(c_shared->handle, shared);
+    // Once c's page is unused, b's page takes the shared texture: nothing new is made.
+    c_pic.reset();
+    b = cache().get("b.png");
+    EXPECT_EQ(b->handle, second);
     EXPECT_EQ(renderer.uploads.size(), 2u);
-    EXPECT_EQ(c_shared->page_height, 40);
-    EXPECT_FLOAT_EQ(c_shared->placement({12, 12}).v1, 14.0f / 40.0f);
-    for (int y = 0; y < 30; ++y)
-        EXPECT_TRUE(std::equal(&other.rgba[std::size_t(y) * 80 * 4],
-                               &other.rgba[std::size_t(y + 1) * 80 * 4],
-                               &renderer.uploads[0].rgba[std::size_t(y) * 80 * 4]))
+    EXPECT_EQ(b->frame, kFrameB);
+    const engine::Image page = page_with(a_, b_), &slot = renderer.uploads[1];
+    for (int y = 0; y < kPageH; ++y)
+        EXPECT_TRUE(std::equal(&page.rgba[std::size_t(y) * kPageW * 4],
+                               &page.rgba[std::size_t(y + 1) * kPageW * 4],
+                               &slot.rgba[std::size_t(y) * 80 * 4]))
             << "row " << y;
-    EXPECT_EQ(
-        std::count(renderer.destroyed_textures.begin(), renderer.destroyed_textures.end(), shared),
-        0);
+    EXPECT_EQ(renderer.destroyed_textures.size(), 1u);
 }
 
 TEST_F(AtlasTest, PrefetchDoesNothingWithoutPixelsOrForNamesOffThePages) {
