@@ -171,7 +171,6 @@ public:
     void close();
 
 private:
-    bool make_text(const std::string& question);
     Answer on_event(const SDL_Event& e);
     void draw();
     void draw_button(const SDL_Rect& rect, SDL_Texture* label, bool pressed, bool is_default);
@@ -180,6 +179,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Uint32 id_ = 0;
+    SDL_Window* game_ = nullptr;
     Uint32 game_id_ = 0;
     int width_ = kMinWidth;
     SDL_Rect no_{};
@@ -207,6 +207,7 @@ bool YesNoBox::open(const std::string& title, const std::string& question, SDL_W
 
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (over) {
+        game_ = over;
         game_id_ = SDL_GetWindowID(over);
         int gx = 0, gy = 0, gw = 0, gh = 0;
         SDL_GetWindowPosition(over, &gx, &gy);
@@ -235,9 +236,10 @@ bool YesNoBox::open(const std::string& title, const std::string& question, SDL_W
     }
     if (over)
         SDL_SetWindowModalFor(window_, over);
-    SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_ShowWindow(window_);
+    // The keys go to the box at once, with or without a window manager to hand it the focus.
     SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
     draw();
     return true;
 }
@@ -360,6 +362,9 @@ void YesNoBox::close() {
         return;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    // The box's keys came from the game's window: they go back to it.
+    if (game_)
+        SDL_SetWindowInputFocus(game_);
     // What is still queued for the box goes with it; the game's own events go back, in order,
     // behind those it held.
     SDL_PumpEvents();
