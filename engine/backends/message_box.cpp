@@ -28,8 +28,10 @@ constexpr int kButtonWidth = 140;
 constexpr int kButtonHeight = 52;
 constexpr int kButtonTop = 108;
 constexpr int kQuestionCentre = 52; // y of the question's middle
-// How often the wait looks at its stop condition.
-constexpr Uint32 kStopPollMs = 100;
+// The wait looks for events and at its stop condition this often. It polls: SDL's own wait
+// wakes itself with a message to the newest window, which on X11 can reach the server after
+// the box is gone and end the program with an X error.
+constexpr Uint32 kPollMs = 10;
 // The game window's events kept for it while the box waits (its expose and focus notices);
 // more are dropped so a box left open for hours holds no growing queue.
 constexpr std::size_t kMaxHeldEvents = 256;
@@ -249,14 +251,17 @@ Answer YesNoBox::wait(const std::function<bool()>& stop) {
         if (stop && stop())
             return Answer::no;
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, int(kStopPollMs)))
-            continue;
-        do {
+        bool any = false;
+        while (SDL_PollEvent(&e)) {
             const Answer a = on_event(e);
             if (a != Answer::none)
                 return a;
-        } while (SDL_PollEvent(&e));
-        draw();
+            any = true;
+        }
+        if (any)
+            draw();
+        else
+            SDL_Delay(kPollMs);
     }
 }
 
