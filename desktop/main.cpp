@@ -147,7 +147,10 @@ int main(int argc, char** argv) {
     DesktopActivity activity;
     if (options.java_classpath.empty()) {
         if (!options.headless)
-            activity.ask = [](const std::string& q) { return engine::ask_yes_no("Velmora", q); };
+            // A signal while the box waits answers No: the run then ends at its next frame.
+            activity.ask = [](const std::string& q) {
+                return engine::ask_yes_no("Velmora", q, [] { return interrupt_signal() != 0; });
+            };
         activity.quit = engine::request_quit;
         activity.writable_dir = run_options.writable_dir;
         // Headless shares only say what they would have done.

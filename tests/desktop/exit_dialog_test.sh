@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The exit dialog in a real window under Xvfb, with no JVM: the back key on the title opens the
-# native "Leave Velmora?" box; Escape and Return both answer No and keep the game, a click on
-# Yes ends it; SIGTERM while the box waits ends the game and its box within about a second.
+# "Leave Velmora?" box; Escape, Return, N and a click on No answer No and keep the game (and the
+# game's window takes no key meanwhile), Y or a click on Yes ends it; SIGTERM while the box
+# waits ends the game and its box within about a second.
 # Usage: exit_dialog_test.sh VELMORA. Exits 77 (skipped) without Xvfb, xdotool or xwininfo.
 set -euo pipefail
 velmora=$1
@@ -46,8 +47,17 @@ wait_for_windows() { # COUNT: until that many windows named Velmora are up (a lo
     cat "$work/game.log"
     exit 1
 }
+# A window is named before it is shown: keys and clicks need it on the screen.
+wait_until_shown() {
+    for _ in $(seq 300); do
+        xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+        sleep 0.1
+    done
+    echo "the window $1 was never shown"; cat "$work/game.log"; exit 1
+}
 wait_for_windows 1
 main=$(windows)
+wait_until_shown "$main"
 
 # Keys go to the focused window (there is no window manager to give focus).
 press() { xdotool windowfocus --sync "$1" key "$2"; }
@@ -64,6 +74,7 @@ open_box() {
             if [ "$(back_keys)" -gt "$before" ]; then
                 wait_for_windows 2
                 box=$(windows | grep -vx "$main")
+                wait_until_shown "$box"
                 return 0
             fi
             sleep 0.1
@@ -71,38 +82,73 @@ open_box() {
     done
     echo "the title never took the back key"; cat "$work/game.log"; exit 1
 }
-for key in Escape Return; do
-    open_box
-    press "$box" $key
+still_running() { # WHAT: the game must still be up, with only its own window
     wait_for_windows 1
     sleep 0.5
-    kill -0 $game 2>/dev/null || { echo "$key ended the game"; cat "$work/game.log"; exit 1; }
-    echo "ok: $key keeps the game"
-done
+    kill -0 $game 2>/dev/null || { echo "$1 ended the game"; cat "$work/game.log"; exit 1; }
+    echo "ok: $1 keeps the game"
+}
+# The box's buttons, No on the left and Yes on the right, along its bottom.
+click_button() { # 1 for No, 3 for Yes
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    xdotool mousemove --window "$box" $((WIDTH * $1 / 4)) $((HEIGHT * 7 / 10)) click 1
+}
+ended_by() { # WHAT: the game must end by itself, with status 0
+    for _ in $(seq 100); do
+        kill -0 $game 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 $game 2>/dev/null; then
+        echo "$1 did not end the game"; cat "$work/game.log"; exit 1
+    fi
+    local status=0
+    wait $game || status=$?
+    if [ $status -ne 0 ]; then
+        echo "$1: the game ended with status $status"; tail -n 40 "$work/game.log"; exit 1
+    fi
+    wait_for_windows 0
+    echo "ok: $1 ends the game"
+}
 
-# Yes is the right one of the two buttons along the box's bottom.
-open_box
-eval "$(xdotool getwindowgeometry --shell "$box")"
-xdotool mousemove --window "$box" $((WIDTH * 3 / 4)) $((HEIGHT * 7 / 10)) click 1
-for _ in $(seq 100); do
-    kill -0 $game 2>/dev/null || break
-    sleep 0.1
+for key in Escape Return n; do
+    open_box
+    press "$box" $key
+    still_running "$key"
 done
-if kill -0 $game 2>/dev/null; then
-    echo "a click on Yes did not end the game"; cat "$work/game.log"; exit 1
-fi
-status=0
-wait $game || status=$?
-if [ $status -ne 0 ]; then
-    echo "the game ended with status $status"; tail -n 40 "$work/game.log"; exit 1
-fi
-echo "ok: a click on Yes ends the game"
+open_box
+click_button 1
+still_running "a click on No"
+
+# The back key pressed on the game's window while the box is up must not reach the game (it
+# would open a second box once the first is answered).
+open_box
+taken=$(back_keys)
+press "$main" Escape
+press "$box" n
+wait_for_windows 1
+sleep 1
+[ "$(back_keys)" -eq "$taken" ] && [ "$(windows | wc -l)" -eq 1 ] ||
+    { echo "the game took a key while the box was up"; cat "$work/game.log"; exit 1; }
+echo "ok: the game takes no key while the box is up"
+
+open_box
+press "$box" y
+ended_by Y
+
+start_game
+wait_for_windows 1
+main=$(windows)
+wait_until_shown "$main"
+open_box
+click_button 3
+ended_by "a click on Yes"
 
 # An interrupt while the box waits for its answer: the game cannot reach its next frame, so it
 # is stopped a second later, its box with it.
 start_game
 wait_for_windows 1
 main=$(windows)
+wait_until_shown "$main"
 open_box
 kill -TERM $game
 start=$(date +%s%N)
