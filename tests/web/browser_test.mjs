@@ -1,6 +1,6 @@
 // The web build in a real browser: headless chromium (Debian's), driven by puppeteer-core.
 //   node tests/web/browser_test.mjs --site DIR --desktop VELMORA --classes DIR [--out DIR]
-//        [--measure 1|start] [--cores 0,1]
+//        [--measure 1|start|frames] [--cores 0,1]
 // 1. the scripted walk (tests/web/walk.script) on the page prints the trace the desktop host
 //    prints for the same script, line for line; ?script= takes nothing but a file beside the page;
 // 2. the page: letterbox and pixel ratio, a hidden tab stands still and is silent, the exit
@@ -13,7 +13,7 @@
 //    the WebGL context lost and restored on every screen, the page is installable, and a new
 //    build replaces the old copy;
 // 6. with --measure: the figures of docs/web.md (chromium pinned to --cores, default 0,1;
-//    `--measure start` only the start-up's).
+//    `--measure start` only the start-up's, `--measure frames` only the frame times).
 // Every wait is on what the page prints (trace lines, notes), never a fixed sleep.
 // Exits 0 when every check passed; 3 (with the reason) when chromium cannot start here at all.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -815,7 +815,8 @@ const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
 async function measure(browser, front) {
     const rows = [];
     // Start-up: cold (a fresh context) and warm (the same context again), local and slow 4G.
-    for (const [label, conditions] of [['localhost', null], ['slow 4G', SLOW_4G]]) {
+    for (const [label, conditions] of args.measure === 'frames' ? []
+        : [['localhost', null], ['slow 4G', SLOW_4G]]) {
         const context = await browser.createBrowserContext();
         const before = async (p, cdp) => {
             if (conditions)
@@ -832,7 +833,8 @@ async function measure(browser, front) {
         }
         await context.close();
     }
-    console.log('web: start-up\n| connection | visit | first frame ms | chooser ready ms | ' +
+    if (rows.length)
+        console.log('web: start-up\n| connection | visit | first frame ms | chooser ready ms | ' +
                 'fetched |\n|---|---|---|---|---|\n' + rows.join('\n'));
     if (args.measure === 'start')
         return;
