@@ -3,8 +3,8 @@
 //        [--measure 1|start|frames] [--cores 0,1]
 // 1. the scripted walk (tests/web/walk.script) on the page prints the trace the desktop host
 //    prints for the same script, line for line; ?script= takes nothing but a file beside the page;
-// 2. the page: letterbox and pixel ratio, a hidden tab stands still and is silent, the exit
-//    dialog;
+// 2. the page: letterbox and pixel ratio, slow frames drop the buffer to the design size, a
+//    hidden tab stands still and is silent, the exit dialog;
 // 3. connections: a slow one holds the chooser until the activities' pictures are in; a dropped
 //    one and damaged packages are fetched again until they arrive whole;
 // 4. a walk by real touch events, in real time: title, chooser, every activity, the camera and
@@ -503,6 +503,37 @@ async function pageAndLifecycle(browser, base) {
     await closePage(opened);
 }
 
+// A buffer above the design size (a 2x phone: 780 x 1040) drops to the design size once frames
+// miss 1/60 s after the first touch: here every frame is made to take 40 ms, on whatever screen
+// the child has reached.
+async function slowFrames(browser, base) {
+    const opened = await openPage(browser, base, {
+        viewport: { width: 390, height: 520, deviceScaleFactor: 2, hasTouch: true,
+                    isMobile: true } });
+    const { page, log } = opened;
+    const { act, line, scene, settle } = player(page, log);
+    await line('the title', scene('HelloWorld'));
+    const buffer = () => page.evaluate(() => document.getElementById('canvas').width);
+    const sharp = await buffer();
+    await act('play', 384, 170, scene('level_screen'));
+    await settle(0.5);
+    await page.evaluate(() => {
+        const spin = () => {
+            const end = performance.now() + 40;
+            while (performance.now() < end) {}
+            requestAnimationFrame(spin);
+        };
+        requestAnimationFrame(spin);
+    });
+    const dropped = await waitFor('the buffer at the design size', async () =>
+        (await buffer()) === 768, 20000).catch(() => false);
+    check('slow frames after the first touch drop a buffer above the design size to it',
+          sharp === 780 && dropped &&
+          log.notes.some((n) => /^frames of [\d.]+ ms: drawing at the design size$/.test(n)),
+          `buffer ${sharp} then ${await buffer()}; notes: ${log.notes.slice(-3).join(' | ')}`);
+    await closePage(opened);
+}
+
 // --- 3. Connections ------------------------------------------------------------------------
 async function slowConnection(browser, front) {
     // About 1 MB/s: the title's package takes half a second, the rest six more. The chooser's
@@ -910,6 +941,7 @@ try {
         }
         if (run('page'))
             await pageAndLifecycle(browser, base);
+            await slowFrames(browser, base);
         if (run('connection')) {
             await slowConnection(browser, front);
             await droppedConnection(browser, front);

@@ -63,8 +63,6 @@
     // frames by their median interval, until the buffer drops: the screens differ in cost, so
     // one that stands smooth says nothing about the next.
     function judgeFrames() {
-        if (pixelLimit <= 1 || (window.devicePixelRatio || 1) <= 1)
-            return;
         const times = [];
         let last = 0;
         // A hidden page has no frames: the gap until it shows again is no frame's interval.
@@ -79,7 +77,9 @@
             }
             const median = times.sort((a, b) => a - b)[times.length >> 1];
             times.length = 0;
-            if (median <= 1000 / 60 + 1) {
+            // Only a buffer above the design size has pixels to give up (a large window at 1x
+            // too); one at it or below goes on being watched, as the window may grow.
+            if (median <= 1000 / 60 + 1 || canvas.width <= DESIGN.width) {
                 requestAnimationFrame(step);
                 return;
             }
