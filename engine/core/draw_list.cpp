@@ -3,10 +3,28 @@
 #include "engine/texture.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
+namespace {
+
+// Whether a quad leaves its target as it was: wholly transparent, under a blend that weighs the
+// picture by its opacity and keeps what is behind (a faded-out layer, a touch area without a
+// colour). Such a quad would still cost the GPU every pixel it covers.
+bool leaves_target_unchanged(BlendFunc blend, const Vertex (&corners)[4]) {
+    constexpr std::uint32_t kSrcAlpha = 0x0302, kOne = 1, kOneMinusSrcAlpha = 0x0303;
+    if (blend.src != kSrcAlpha || (blend.dst != kOneMinusSrcAlpha && blend.dst != kOne))
+        return false;
+    return std::all_of(std::begin(corners), std::end(corners),
+                       [](const Vertex& v) { return (v.rgba >> 24) == 0; });
+}
+
+} // namespace
+
 void DrawList::add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4]) {
+    if (leaves_target_unchanged(blend, corners))
+        return;
     float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
     for (const Vertex& v : corners) {
         x0 = std::min(x0, v.x);

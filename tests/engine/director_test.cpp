@@ -186,8 +186,9 @@ TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips) {
     EXPECT_EQ(bl.rgba, 0x04030201u);
     EXPECT_EQ(list.commands()[0].texture, 7u);
     // Touching the view's edge still draws; wholly outside does not.
-    list.add_image(tex, Affine::translation(768, 0), tex.size(), 0);
-    list.add_image(tex, Affine::translation(-10.5f, 0), tex.size(), 0);
+    const std::uint32_t opaque = pack_rgba(255, 255, 255, 255);
+    list.add_image(tex, Affine::translation(768, 0), tex.size(), opaque);
+    list.add_image(tex, Affine::translation(-10.5f, 0), tex.size(), opaque);
     EXPECT_EQ(list.quad_count(), 2u);
     EXPECT_EQ(list.commands().size(), 1u) << "same texture and blend: one draw call";
 
@@ -196,12 +197,40 @@ TEST_F(DirectorTest, DrawListCarriesColourOpacityAndFlips) {
     tex.page_width = 100;
     tex.page_height = 200;
     list.clear();
-    list.add_image(tex, Affine::identity(), tex.size(), 0, true, false);
+    list.add_image(tex, Affine::identity(), tex.size(), opaque, true, false);
     const auto& v = list.vertices();
     EXPECT_FLOAT_EQ(v[0].u, 0.35f);
     EXPECT_FLOAT_EQ(v[1].u, 0.25f);
     EXPECT_FLOAT_EQ(v[0].v, 0.35f);
     EXPECT_FLOAT_EQ(v[3].v, 0.25f);
+}
+
+// A wholly transparent quad changes no pixel under a blend that weighs it by its opacity, so it
+// is not drawn (a faded-out layer would cost the GPU its whole area); under a blend that adds
+// its colour whatever its opacity, or with any corner showing, it is drawn.
+TEST_F(DirectorTest, DrawListDropsOnlyQuadsThatChangeNoPixel) {
+    constexpr std::uint32_t kOne = 1, kOneMinusSrcAlpha = 0x0303;
+    const std::uint32_t clear = pack_rgba(255, 255, 255, 0);
+    struct Case {
+        const char* what;
+        BlendFunc blend;
+        std::uint32_t corner_alpha; // of the last corner; the others are transparent
+        bool drawn;
+    } cases[] = {
+        {"transparent, normal blend", BlendFunc::normal(), 0, false},
+        {"transparent, additive blend", BlendFunc::additive(), 0, false},
+        {"transparent, premultiplied blend", {kOne, kOneMinusSrcAlpha}, 0, true},
+        {"one corner showing", BlendFunc::normal(), 1, true},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        Vertex quad[4] = {
+            {0, 0, 0, 1, clear}, {10, 0, 1, 1, clear}, {10, 10, 1, 0, clear}, {0, 10, 0, 0, clear}};
+        quad[3].rgba = pack_rgba(255, 255, 255, std::uint8_t(c.corner_alpha));
+        list.add_quad(0, c.blend, quad);
+        EXPECT_EQ(list.quad_count(), c.drawn ? 1u : 0u) << c.what;
+        EXPECT_EQ(list.commands().size(), c.drawn ? 1u : 0u) << c.what;
+    }
 }
 
 TEST_F(DirectorTest, RetiredNodesAreFreedAtTheEndOfTheFrame) {

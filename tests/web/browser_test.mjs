@@ -1,10 +1,10 @@
 // The web build in a real browser: headless chromium (Debian's), driven by puppeteer-core.
 //   node tests/web/browser_test.mjs --site DIR --desktop VELMORA --classes DIR [--out DIR]
-//        [--measure 1|start] [--cores 0,1]
+//        [--measure 1|start|frames] [--cores 0,1]
 // 1. the scripted walk (tests/web/walk.script) on the page prints the trace the desktop host
 //    prints for the same script, line for line; ?script= takes nothing but a file beside the page;
-// 2. the page: letterbox and pixel ratio, a hidden tab stands still and is silent, the exit
-//    dialog;
+// 2. the page: letterbox and pixel ratio, slow frames drop the buffer to the design size, a
+//    hidden tab stands still and is silent, the exit dialog;
 // 3. connections: a slow one holds the chooser until the activities' pictures are in; a dropped
 //    one and damaged packages are fetched again until they arrive whole;
 // 4. a walk by real touch events, in real time: title, chooser, every activity, the camera and
@@ -13,7 +13,7 @@
 //    the WebGL context lost and restored on every screen, the page is installable, and a new
 //    build replaces the old copy;
 // 6. with --measure: the figures of docs/web.md (chromium pinned to --cores, default 0,1;
-//    `--measure start` only the start-up's).
+//    `--measure start` only the start-up's, `--measure frames` only the frame times).
 // Every wait is on what the page prints (trace lines, notes), never a fixed sleep.
 // Exits 0 when every check passed; 3 (with the reason) when chromium cannot start here at all.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -503,6 +503,37 @@ async function pageAndLifecycle(browser, base) {
     await closePage(opened);
 }
 
+// A buffer above the design size (a 2x phone: 780 x 1040) drops to the design size once frames
+// miss 1/60 s after the first touch: here every frame is made to take 40 ms, on whatever screen
+// the child has reached.
+async function slowFrames(browser, base) {
+    const opened = await openPage(browser, base, {
+        viewport: { width: 390, height: 520, deviceScaleFactor: 2, hasTouch: true,
+                    isMobile: true } });
+    const { page, log } = opened;
+    const { act, line, scene, settle } = player(page, log);
+    await line('the title', scene('HelloWorld'));
+    const buffer = () => page.evaluate(() => document.getElementById('canvas').width);
+    const sharp = await buffer();
+    await act('play', 384, 170, scene('level_screen'));
+    await settle(0.5);
+    await page.evaluate(() => {
+        const spin = () => {
+            const end = performance.now() + 40;
+            while (performance.now() < end) {}
+            requestAnimationFrame(spin);
+        };
+        requestAnimationFrame(spin);
+    });
+    const dropped = await waitFor('the buffer at the design size', async () =>
+        (await buffer()) === 768, 20000).catch(() => false);
+    check('slow frames after the first touch drop a buffer above the design size to it',
+          sharp === 780 && dropped &&
+          log.notes.some((n) => /^frames of [\d.]+ ms: drawing at the design size$/.test(n)),
+          `buffer ${sharp} then ${await buffer()}; notes: ${log.notes.slice(-3).join(' | ')}`);
+    await closePage(opened);
+}
+
 // --- 3. Connections ------------------------------------------------------------------------
 async function slowConnection(browser, front) {
     // About 1 MB/s: the title's package takes half a second, the rest six more. The chooser's
@@ -815,7 +846,8 @@ const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
 async function measure(browser, front) {
     const rows = [];
     // Start-up: cold (a fresh context) and warm (the same context again), local and slow 4G.
-    for (const [label, conditions] of [['localhost', null], ['slow 4G', SLOW_4G]]) {
+    for (const [label, conditions] of args.measure === 'frames' ? []
+        : [['localhost', null], ['slow 4G', SLOW_4G]]) {
         const context = await browser.createBrowserContext();
         const before = async (p, cdp) => {
             if (conditions)
@@ -832,7 +864,8 @@ async function measure(browser, front) {
         }
         await context.close();
     }
-    console.log('web: start-up\n| connection | visit | first frame ms | chooser ready ms | ' +
+    if (rows.length)
+        console.log('web: start-up\n| connection | visit | first frame ms | chooser ready ms | ' +
                 'fetched |\n|---|---|---|---|---|\n' + rows.join('\n'));
     if (args.measure === 'start')
         return;
@@ -908,6 +941,7 @@ try {
         }
         if (run('page'))
             await pageAndLifecycle(browser, base);
+            await slowFrames(browser, base);
         if (run('connection')) {
             await slowConnection(browser, front);
             await droppedConnection(browser, front);

@@ -38,8 +38,8 @@
     // --- The canvas: letterboxed in portrait, as sharp as the art and the device allow --------
     // The drawing buffer follows the screen's pixels up to twice the design size (1536 x 2048:
     // more buys nothing from 768 x 1024 art). When the game's frames, once playing, miss 1/60 s
-    // at that size, it drops to at most the design size for the rest of the visit: a smooth
-    // frame is worth more to a child than edges sharper than the art.
+    // at that size on any screen, it drops to at most the design size for the rest of the
+    // visit: a smooth frame is worth more to a child than edges sharper than the art.
     const SHARP_LIMIT = 2;
     let pixelLimit = SHARP_LIMIT;
     function fitCanvas() {
@@ -59,11 +59,14 @@
         canvas.height = Math.round(width * DESIGN.height / DESIGN.width);
         Module.pixelLimit = pixelLimit;
     }
-    // Judged once, on 60 frames after the first touch (the title's own frames include its
-    // start), by their median interval.
+    // Judged from the first touch on (the title's own frames include its start), on every 60
+    // frames by their median interval, until the buffer drops: the screens differ in cost, so
+    // one that stands smooth says nothing about the next.
     function judgeFrames() {
         const times = [];
         let last = 0;
+        // A hidden page has no frames: the gap until it shows again is no frame's interval.
+        document.addEventListener('visibilitychange', () => { last = 0; });
         const step = (now) => {
             if (last)
                 times.push(now - last);
@@ -72,13 +75,17 @@
                 requestAnimationFrame(step);
                 return;
             }
-            const sorted = times.sort((a, b) => a - b);
-            const median = sorted[sorted.length >> 1];
-            if (median > 1000 / 60 + 1 && pixelLimit > 1 && (window.devicePixelRatio || 1) > 1) {
-                pixelLimit = 1;
-                fitCanvas();
-                note('frames of ' + median.toFixed(1) + ' ms: drawing at the design size');
+            const median = times.sort((a, b) => a - b)[times.length >> 1];
+            times.length = 0;
+            // Only a buffer above the design size has pixels to give up (a large window at 1x
+            // too); one at it or below goes on being watched, as the window may grow.
+            if (median <= 1000 / 60 + 1 || canvas.width <= DESIGN.width) {
+                requestAnimationFrame(step);
+                return;
             }
+            pixelLimit = 1;
+            fitCanvas();
+            note('frames of ' + median.toFixed(1) + ' ms: drawing at the design size');
         };
         requestAnimationFrame(step);
     }

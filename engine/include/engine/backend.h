@@ -47,7 +47,9 @@ struct DrawCommand {
 class DrawList {
 public:
     // Appends a quad (corners in order bottom-left, bottom-right, top-right, top-left). Quads
-    // whose box lies wholly outside the view rectangle are dropped. A plain-colour quad
+    // whose box lies wholly outside the view rectangle are dropped, and so are wholly
+    // transparent quads under a blend that weighs them by their opacity (they change no
+    // pixel). A plain-colour quad
     // (texture 0) right after a picture whose texture has a white texel takes that texel and
     // joins the picture's draw call.
     void add_quad(std::uint32_t texture, BlendFunc blend, const Vertex (&corners)[4]);
