@@ -254,8 +254,11 @@ TEST(HostLimits, ARunEndingJustAfterTheCaptureWritesThePictureWhole) {
 // thread instead of replacing the handler: after a capture the output holds trace lines only.
 TEST(HostLimits, ACaptureUnderTheJvmsSignalCheckPrintsOnlyTraceLines) {
     ScratchHome scratch;
-    // Drawn, so that the game's frames take the JVM's time to notice.
-    write_text(scratch.root.file("capture.txt"), velmora::test::tour_walk() + "wait 1.0\n");
+    // Drawn, so that the game's frames take the JVM's time to notice. The back key after the
+    // wait makes a trace line, so that whatever the JVM said about the capture comes before the
+    // game's last one.
+    write_text(scratch.root.file("capture.txt"),
+               velmora::test::tour_walk() + "wait 1.0\nkey back\nwait 0.5\n");
     const ProgramRun run = velmora(
         scratch,
         {"--headless", "--render", "gl", "--trace", "--script", scratch.root.file("capture.txt"),
@@ -267,18 +270,17 @@ TEST(HostLimits, ACaptureUnderTheJvmsSignalCheckPrintsOnlyTraceLines) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(scratch.root.file("Image_Save.png"))) << run.output;
     // Up to the game's last trace line, nothing else. After it, as the process ends, the JVM's
-    // checker may still report a handler that a library put back on its way down (a SIGSEGV
-    // report was seen once, under a loaded machine): outside the game's trace, but never ours.
+    // checker may still report its own handlers as modified while it goes down (every one of
+    // them, SIGXFSZ too, each still its own handler: seen under a loaded machine): outside the
+    // game's trace, and never ours.
     const std::vector<std::string> lines = run.lines(run.out);
     std::size_t last_trace = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (is_trace_line(lines[i]))
             last_trace = i;
     ASSERT_GT(last_trace, 0u) << run.output;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(i > last_trace || is_trace_line(lines[i])) << "not a trace line: " << lines[i];
-        EXPECT_EQ(lines[i].find("SIGXFSZ"), std::string::npos) << lines[i];
-    }
+    for (std::size_t i = 0; i <= last_trace; ++i)
+        EXPECT_TRUE(is_trace_line(lines[i])) << "not a trace line: " << lines[i];
 }
 
 } // namespace
