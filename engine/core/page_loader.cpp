@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #ifdef __EMSCRIPTEN__
 #include <sched.h>
 #endif
@@ -129,7 +130,10 @@ void PageLoader::make_shared_slot(std::size_t slot_bytes, Renderer& renderer) {
         slot_ = new_slot(renderer);
 }
 
-std::shared_ptr<Texture> PageLoader::new_slot(Renderer& renderer) const {
+std::shared_ptr<Texture> PageLoader::new_slot(Renderer& renderer) {
+    // The one an earlier turn replaced, once no picture is on it: made once, it serves again.
+    if (spare_slot_ && spare_slot_.use_count() == 1)
+        return std::exchange(spare_slot_, nullptr);
     const std::uint32_t handle = renderer.create_blank_texture(slot_w_, slot_h_);
     if (handle == 0)
         return nullptr;
@@ -314,9 +318,9 @@ void PageLoader::evict() {
 }
 
 // The shared texture for the page; the page there goes. While that page is in use (the screen
-// that shows it still stands while the next is built) or still going up, a new shared texture
-// takes over, and the old one goes with the last picture on it: two big pages live together
-// only while two screens do.
+// that shows it still stands while the next is built) or still going up, the other shared
+// texture takes over (made the first time), and the page in the one replaced goes with its last
+// picture. So there are never more than two big textures, and none is made twice.
 std::shared_ptr<Texture> PageLoader::take_slot(const Page& page, Renderer& renderer) {
     if (!slot_ || !shares_slot(page))
         return nullptr;
@@ -327,7 +331,7 @@ std::shared_ptr<Texture> PageLoader::take_slot(const Page& page, Renderer& rende
             std::shared_ptr<Texture> fresh = new_slot(renderer);
             if (!fresh)
                 return nullptr;
-            slot_ = std::move(fresh);
+            spare_slot_ = std::exchange(slot_, std::move(fresh));
         }
         std::erase(kept_, tenant);
     }

@@ -125,7 +125,7 @@ private:
 
     void evict();
     bool is_single(const Texture& sheet) const;
-    std::shared_ptr<Texture> new_slot(Renderer& renderer) const;
+    std::shared_ptr<Texture> new_slot(Renderer& renderer);
     std::shared_ptr<Texture> take_slot(const Page& page, Renderer& renderer);
     std::optional<Upload> begin_upload(std::size_t index, Renderer& renderer);
     Fed upload_bands(Upload& up, std::size_t bytes, bool wait, Renderer& renderer);
@@ -148,12 +148,14 @@ private:
     // Pages over `slot_bytes_` share one texture the size of the largest, made with the table
     // (a big texture takes a renderer tens of milliseconds to make: no screen change should
     // wait for one). Each is drawn from the texture's top-left corner; one is there at a time.
-    // A page asked for while the one there is still shown gets a new shared texture, which
-    // replaces this one from then on.
+    // A page asked for while the one there is still shown goes into the other shared texture
+    // (made then, the first time), which replaces this one from then on; the replaced one is
+    // kept as the other once the pictures on it are gone.
     std::size_t slot_bytes_ = kSharedSlotBytes;
     int slot_w_ = 0, slot_h_ = 0;
     std::shared_ptr<Texture> slot_;
-    std::weak_ptr<Texture> slot_tenant_; // the sheet of the page in it
+    std::shared_ptr<Texture> spare_slot_; // the other, once a second was needed
+    std::weak_ptr<Texture> slot_tenant_;  // the sheet of the page in it
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -290,32 +290,38 @@ TEST_F(AtlasTest, BigPagesTakeTurnsInOneSharedTexture) {
     cache().pump();
     EXPECT_TRUE(renderer.destroyed_textures.empty()) << "b still shows its page";
 
-    // The first shared texture goes with the last picture on it: two big pages live together
-    // only while two screens do.
+    // Unused, the page in the shared texture stays there whatever the budget (letting it go
+    // would free nothing): asked for again, it is not uploaded again. b's page, replaced, goes
+    // with its last picture; its texture is kept for the next turn.
     b.reset();
     cache().pump();
-    EXPECT_EQ(renderer.destroyed_textures, std::vector<std::uint32_t>{shared});
-
-    // Unused, the page in the shared texture stays there whatever the budget (letting it go
-    // would free nothing): asked for again, it is not uploaded again.
     const std::size_t bands = renderer.bands.size();
     c_pic = cache().get("c.png");
     EXPECT_EQ(c_pic->handle, second);
     EXPECT_EQ(renderer.bands.size(), bands);
 
-    // Once c's page is unused, b's page takes the shared texture: nothing new is made.
-    c_pic.reset();
+    // While c is shown, b's page goes into the first texture again: two big textures at most,
+    // each made once.
     b = cache().get("b.png");
-    EXPECT_EQ(b->handle, second);
+    EXPECT_EQ(b->handle, shared);
     EXPECT_EQ(renderer.uploads.size(), 2u);
+    EXPECT_GT(renderer.bands.size(), bands);
     EXPECT_EQ(b->frame, kFrameB);
-    const engine::Image page = page_with(a_, b_), &slot = renderer.uploads[1];
+    const engine::Image page = page_with(a_, b_), &first = renderer.uploads[0];
     for (int y = 0; y < kPageH; ++y)
         EXPECT_TRUE(std::equal(&page.rgba[std::size_t(y) * kPageW * 4],
                                &page.rgba[std::size_t(y + 1) * kPageW * 4],
-                               &slot.rgba[std::size_t(y) * 80 * 4]))
+                               &first.rgba[std::size_t(y) * 80 * 4]))
             << "row " << y;
-    EXPECT_EQ(renderer.destroyed_textures.size(), 1u);
+
+    // With both unused, the next page takes the texture in turn now (b's): nothing new is made.
+    c_pic.reset();
+    b.reset();
+    cache().pump();
+    c_pic = cache().get("c.png");
+    EXPECT_EQ(c_pic->handle, shared);
+    EXPECT_EQ(renderer.uploads.size(), 2u);
+    EXPECT_TRUE(renderer.destroyed_textures.empty());
 }
 
 TEST_F(AtlasTest, PrefetchDoesNothingWithoutPixelsOrForNamesOffThePages) {
