@@ -9,8 +9,9 @@ xvfb=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# Xvfb picks a free display and writes its number to fd 3 once it is ready.
-"$xvfb" -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# Xvfb picks a free display and writes its number to fd 3 once it is ready; -noreset keeps it
+# from resetting between the walk's connections.
+"$xvfb" -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 tries=0
 while [ ! -s "$dir/display" ] && [ $tries -lt 100 ]; do

@@ -19,7 +19,9 @@ trap cleanup EXIT
 
 # A display of its own: Xvfb picks a free number and tells it on a pipe.
 exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: Xvfb would otherwise reset whenever its last client leaves (each xwininfo below),
+# and a game connecting in that moment finds no display.
+Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 10 display <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$display SDL_AUDIODRIVER=dummy
@@ -42,9 +44,10 @@ wait_for_windows() { # COUNT: until that many windows named Velmora are up (a lo
         [ "$(windows | wc -l)" -eq "$1" ] && return 0
         sleep 0.1
     done
-    echo "expected $1 window(s) named Velmora, found $(windows | wc -l); the display holds:"
+    echo "expected $1 window(s) named Velmora, found $(windows | wc -l)" \
+        "(the game is $(kill -0 $game 2>/dev/null && echo running || echo gone)); the display holds:"
     xwininfo -root -children 2>&1 | tail -n +6
-    cat "$work/game.log"
+    cat "$work/game.log" "$work/xvfb.log"
     exit 1
 }
 # A window is named before it is shown: keys and clicks need it on the screen.

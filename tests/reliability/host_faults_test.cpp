@@ -24,10 +24,13 @@ constexpr int kHangSeconds = 60;
 
 using velmora::test::ProgramRun;
 
-// Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit.
-ProgramRun velmora(const std::vector<std::string>& args, int file_blocks = 0) {
+// Runs velmora with `args`; with `file_blocks` > 0 under that file-size limit; `env` changes its
+// environment ("NAME=VALUE" set, "NAME" removed).
+ProgramRun velmora(const std::vector<std::string>& args, int file_blocks = 0,
+                   const std::vector<std::string>& env = {}) {
     velmora::test::ProgramOptions options;
     options.args = args;
+    options.env = env;
     options.file_blocks = file_blocks;
     options.hang_seconds = kHangSeconds;
     return velmora::test::run_program(VELMORA_PROGRAM, options);
@@ -47,6 +50,7 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
         std::vector<std::string> args;
         int status;
         std::string message; // a line of the output starts with it ("" for none)
+        std::vector<std::string> env = {};
     };
     const Case cases[] = {
         {"a script of comments only runs and exits", {"--headless", "--script", comments}, 0, ""},
@@ -82,10 +86,16 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
          {"--" + long_word},
          2,
          "velmora: unknown option '--" + long_word.substr(0, 38) + "...'"},
+        // SDL would otherwise fall back to its off-screen driver: a game nobody can see.
+        {"a window with no display to show it on",
+         {"--writable", dir.path()},
+         1,
+         "velmora: cannot open a window",
+         {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ProgramRun run = velmora(c.args);
+        const ProgramRun run = velmora(c.args, 0, c.env);
         ASSERT_FALSE(run.hung) << "still running after " << kHangSeconds << " s";
         EXPECT_EQ(run.status, c.status) << run.output;
         bool found = c.message.empty();
