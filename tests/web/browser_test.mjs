@@ -939,9 +939,10 @@ try {
             await scriptedWalk(browser, base);
             await scriptParameter(browser, front);
         }
-        if (run('page'))
+        if (run('page')) {
             await pageAndLifecycle(browser, base);
             await slowFrames(browser, base);
+        }
         if (run('connection')) {
             await slowConnection(browser, front);
             await droppedConnection(browser, front);
