@@ -134,9 +134,9 @@ bool Sdl2Platform::init_video(bool offscreen) {
     // With no display to reach, SDL falls back to a driver that shows nothing: a window that
     // nobody can see or touch is no window, unless that driver was asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 ||
-                                      std::strcmp(driver, "dummy") == 0 ||
-                                      std::strcmp(driver, "evdev") == 0);
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                   std::strcmp(driver, "evdev") == 0);
     if (!offscreen && invisible && !std::getenv("SDL_VIDEODRIVER")) {
         log("could not start video: no display to show a window on");
         SDL_QuitSubSystem(kSubsystems);
