@@ -86,12 +86,14 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
          {"--" + long_word},
          2,
          "velmora: unknown option '--" + long_word.substr(0, 38) + "...'"},
-        // SDL would otherwise fall back to its off-screen driver: a game nobody can see.
+        // SDL would otherwise fall back to its off-screen driver: a game nobody can see. (SDL's
+        // D-Bus connection, made for a window, lives as long as the process.)
         {"a window with no display to show it on",
          {"--writable", dir.path()},
          1,
          "velmora: cannot open a window",
-         {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+         {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+          std::string("LSAN_OPTIONS=suppressions=") + VELMORA_WINDOW_LEAKS}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
