@@ -25,7 +25,7 @@ engine::EngineDef host_def(const BootOptions& options) {
 }
 } // namespace
 
-void boot_game(const BootOptions& options) {
+bool boot_game(const BootOptions& options) {
     g_engine = new engine::Engine(host_def(options));
     if (options.trace_sink)
         engine::set_trace_sink(options.trace_sink);
@@ -39,9 +39,10 @@ void boot_game(const BootOptions& options) {
     def.seed = host.seed;
     g_engine->director().define(def);
     g_engine->set_application(delegate);
-    if (options.before_launch)
-        options.before_launch();
+    if (options.before_launch && !options.before_launch())
+        return false;
     delegate->application_did_finish_launching();
+    return true;
 }
 
 void shutdown_game() {

@@ -18,15 +18,15 @@ struct BootOptions {
     std::function<void(const std::string& line)> log_sink = engine::log_to_standard_error;
     // Runs after the game's definition is handed to the engine and before the launch: the host
     // opens its window (from engine::Director::instance().def()) and attaches its backends to
-    // the engine context just made.
-    std::function<void()> before_launch;
+    // the engine context just made. False when it could not: the game is then not launched.
+    std::function<bool()> before_launch;
 };
 
 // Makes the engine context from the folders, the seed and the sinks (engine/engine.h), runs the
 // start-up hook (whose log line is the trace's first), hands the delegate's definition and the
 // delegate to the context, then runs did-finish-launching. The title scene runs from the next
-// frame.
-void boot_game(const BootOptions& options);
+// frame. False (and no launch) when the host could not get ready; shutdown_game() still ends it.
+bool boot_game(const BootOptions& options);
 
 // Ends the game: waits for the picture writer, ends the scenes and the sounds, destroys the
 // delegate, puts the shared state back to a fresh launch and destroys the engine context (the

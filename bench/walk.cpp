@@ -437,7 +437,6 @@ int main(int argc, char** argv) {
 
     engine::Backends backends;
     bench::TapRenderer* renderer = nullptr; // backends.renderer
-    bool opened = false;
     BootOptions boot;
     boot.log_sink = [](const std::string&) {};
     boot.asset_dir = opt.assets;
@@ -450,21 +449,20 @@ int main(int argc, char** argv) {
         def.offscreen = !opt.window;
         def.vsync = opt.window;
         if (!backends.platform->open(def))
-            return;
+            return false;
         backends.platform->set_design_size({768, 1024});
         auto gles = engine::make_gles3_renderer(*backends.platform);
         if (!gles)
-            return;
+            return false;
         auto tap = std::make_unique<bench::TapRenderer>(std::move(gles));
         renderer = tap.get();
         backends.renderer = std::move(tap);
         backends.audio = engine::make_sdl_mixer_audio();
         backends.text = engine::make_sdl_ttf_text();
         backends.attach();
-        opened = true;
+        return true;
     };
-    boot_game(boot);
-    if (!opened) {
+    if (!boot_game(boot)) {
         std::fprintf(stderr, opt.window ? "bench_walk: no window (DISPLAY?)\n"
                                         : "bench_walk: no off-screen GLES context "
                                           "(SDL_VIDEODRIVER=offscreen?)\n");

@@ -160,15 +160,14 @@ int main(int argc, char** argv) {
     }
 
     Host host;
-    bool opened = false;
     BootOptions boot;
     boot.asset_dir = options.asset_dir;
     boot.writable_dir = run_options.writable_dir;
     boot.seed = options.seed;
     if (options.trace)
         boot.trace_sink = print_trace;
-    boot.before_launch = [&] { opened = open_host(host, options, &error); };
-    boot_game(boot);
+    boot.before_launch = [&] { return open_host(host, options, &error); };
+    const bool opened = boot_game(boot);
 
     int status = 0;
     if (!opened) {

@@ -223,13 +223,11 @@ int main() {
     boot.asset_dir = "/assets";
     boot.writable_dir = "/writable";
     std::string error;
-    bool opened = false;
     boot.before_launch = [&] {
         engine::set_assets_arriving(page_assets_arriving() != 0);
-        opened = open_backends(error);
+        return open_backends(error);
     };
-    boot_game(boot);
-    if (!opened) {
+    if (!boot_game(boot)) {
         page_event("failed", error.c_str());
         return 1;
     }

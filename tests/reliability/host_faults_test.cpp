@@ -51,6 +51,7 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
         int status;
         std::string message; // a line of the output starts with it ("" for none)
         std::vector<std::string> env = {};
+        bool launches = true; // false: the game must not even start
     };
     const Case cases[] = {
         {"a script of comments only runs and exits", {"--headless", "--script", comments}, 0, ""},
@@ -93,7 +94,8 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
          1,
          "velmora: cannot open a window",
          {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-          std::string("LSAN_OPTIONS=suppressions=") + VELMORA_WINDOW_LEAKS}},
+          std::string("LSAN_OPTIONS=suppressions=") + VELMORA_WINDOW_LEAKS},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +108,10 @@ TEST(HostFaults, BadScriptsAndFoldersEndWithAClearMessage) {
             EXPECT_LT(line.size(), 400u) << "an unreadable line: " << line.substr(0, 80);
         }
         EXPECT_TRUE(found) << "no line \"" << c.message << "\" in:\n" << run.output;
+        // A run that cannot start must not launch the game (its first ad call would show).
+        if (!c.launches) {
+            EXPECT_EQ(run.output.find("CHARTBOOST"), std::string::npos) << run.output;
+        }
     }
 }
 

@@ -55,7 +55,10 @@ void Harness::boot(BootOptions boot) {
     boot.seed = seed_;
     boot.log_sink = std::function<void(const std::string&)>(); // silent
     boot.trace_sink = [this](const std::string& line) { trace_.push_back(line); };
-    boot.before_launch = [this] { backends_.attach(); };
+    boot.before_launch = [this] {
+        backends_.attach();
+        return true;
+    };
     boot_game(boot);
     backends_.follow_drawable();
 }
